@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Vantor needs to build, run and test.
+# Idempotent: does nothing when every package is already present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6svg6
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models
+  qml6-module-qtquick-templates qml6-module-qtquick-shapes
+  libsqlite3-dev sqlite3
+  libxcb1-dev libxcb-xfixes0-dev libxcb-record0-dev libxcb-xtest0-dev libxcb-shape0-dev
+  libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev
+  libcanberra-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb openbox xclip xdotool x11-utils dbus dbus-x11 imagemagick
+  libgl1-mesa-dri
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build directory and prints its figures.
+set -euo pipefail
+build_dir=${1:?usage: run-benchmarks.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+for b in "$build_dir"/bench/*_bench; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$here/with-display.sh" "$b" --benchmark_counters_tabular=true
+done

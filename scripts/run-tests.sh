@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the whole test suite of a build directory with a display and a session bus.
+set -euo pipefail
+build_dir=${1:?usage: run-tests.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+exec "$here/with-display.sh" ctest --test-dir "$build_dir" --output-on-failure -j 2

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Starts Vantor. Without a usable display, a private virtual one is started first.
+set -euo pipefail
+binary=${1:?usage: run.sh VANTOR_BINARY}
+binary=$(realpath "$binary")
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$binary"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+echo "No display found: starting a private virtual display (Xvfb + openbox)."
+exec "$here/with-display.sh" bash -c '
+  echo "Vantor runs on DISPLAY=$DISPLAY with DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
+  echo "Reach it from another shell with:"
+  echo "  DISPLAY=$DISPLAY DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS '"$binary"' list"
+  exec '"$binary"

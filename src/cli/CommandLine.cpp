@@ -1,0 +1,8 @@
+#include "cli/CommandLine.h"
+
+namespace vantor::cli {
+
+int run(const QStringList&, std::FILE*, std::FILE*) { return Success; }
+bool isCommand(const QStringList&) { return true; }
+
+} // namespace vantor::cli

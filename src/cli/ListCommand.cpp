@@ -1,0 +1,1 @@
+#include "cli/ListCommand.h"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace vantor::platform {
+
+// Image bytes as offered on the clipboard: PNG is used as it is; anything else
+// (TIFF, other image/* types) has to be converted to PNG before it is stored.
+struct PasteboardImage {
+    QByteArray data;
+    bool isPng = true;
+    QString mimeType;
+};
+
+// The system clipboard (on X11 the CLIPBOARD selection).
+//
+// Reads never block: the platform layer fetches each new content once, off the main
+// thread, and hands the finished snapshot to the main thread. All reads made from one
+// main-thread function therefore describe the same change. Content carrying a secret
+// hint is reported through types() only; its payload is never fetched.
+class Pasteboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Pasteboard() override = default;
+
+    // Moves whenever the content changes. Costs no round trip.
+    virtual qint64 changeCount() const = 0;
+
+    // Offered type identifiers (MIME names) of the current content; empty when none.
+    // A secret hint ("x-kde-passwordManagerHint" = "secret") shows up here as
+    // "org.nspasteboard.ConcealedType".
+    virtual QStringList types() const = 0;
+
+    // True when the current content was written by this process.
+    virtual bool isOwnContent() const = 0;
+
+    // The text of a small marker type such as "org.nspasteboard.source".
+    virtual std::optional<QString> string(const QString& type) const = 0;
+
+    // File and other URLs offered as text/uri-list or x-special/gnome-copied-files.
+    virtual QList<QUrl> urls() const = 0;
+
+    // Image data: PNG preferred, else TIFF, else another image type.
+    virtual std::optional<PasteboardImage> image() const = 0;
+
+    // Plain UTF-8 text.
+    virtual std::optional<QString> plainText() const = 0;
+
+    // Writes replace the content with exactly one representation.
+    virtual void writeText(const QString& text) = 0;
+    virtual void writeFile(const QString& path) = 0;
+    virtual void writePng(const QByteArray& png) = 0;
+
+Q_SIGNALS:
+    // The owner of the content seen at `changeCount` went away and left the clipboard
+    // empty (on X11 the clipboard dies with its owner).
+    void ownerVanished(qint64 changeCount);
+};
+
+} // namespace vantor::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace vantor::platform {
+
+// An application with a window on the desktop.
+struct RunningApplication {
+    // The application id: the desktop-file id ("org.gnome.Terminal", "firefox"), else
+    // the WM_CLASS class. Empty when nothing identifies the application.
+    QString appId;
+    QString name; // display name; may be empty
+    qint64 pid = 0; // 0 when unknown
+    QString iconName; // icon theme name or absolute path; may be empty
+
+    bool operator==(const RunningApplication&) const = default;
+};
+
+// The desktop's applications: which one is in front, which are running, which are installed.
+// Every call is answered from state the implementation keeps up to date; none waits on
+// another program.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Workspace() override = default;
+
+    // The application of the active window, if any.
+    virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+
+    // Running applications with this id, in no particular order.
+    virtual QList<RunningApplication> runningApplications(const QString& appId) const = 0;
+
+    // Display name of an installed application (from its desktop file), if one is installed.
+    virtual std::optional<QString> installedApplicationName(const QString& appId) const = 0;
+
+    // Icon theme name or absolute icon path of an installed application; empty if unknown.
+    virtual QString iconName(const QString& appId) const = 0;
+
+    // The process id of this program, to recognise its own windows.
+    virtual qint64 ownPid() const = 0;
+
+Q_SIGNALS:
+    // Another application (or none) became frontmost.
+    void applicationActivated(const std::optional<vantor::platform::RunningApplication>& app);
+};
+
+} // namespace vantor::platform
