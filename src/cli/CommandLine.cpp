@@ -1,8 +1,131 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ListCommand.h"
+#include "clipboard/ClipStore.h"
+#include "platform/Locations.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace vantor::cli {
 
-int run(const QStringList&, std::FILE*, std::FILE*) { return Success; }
-bool isCommand(const QStringList&) { return true; }
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+};
+
+// The subcommands, in the order --help lists them.
+constexpr Command commands[] = {
+    {"list", "Print the clipboard history, newest first, then older pinned clips.\n"
+             "                     --json       print a JSON array of clip records\n"
+             "                     --limit N    list the N newest clips (default 500)"},
+};
+
+void print(std::FILE* stream, const QByteArray& text)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stream);
+    std::fflush(stream);
+}
+
+void print(std::FILE* stream, const QString& text) { print(stream, text.toUtf8()); }
+
+int usageError(std::FILE* err, const QString& message)
+{
+    print(err, QStringLiteral("vantor: %1\nTry 'vantor --help'.\n").arg(message));
+    return UsageError;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Usage: vantor [COMMAND] [OPTIONS]\n"
+        "Clipboard history for the Linux desktop. Without a command, Vantor starts in the\n"
+        "background and records what you copy.\n\nCommands:\n");
+    for (const Command& command : commands)
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(command.name), -18).arg(QLatin1String(command.summary));
+    text += QStringLiteral("\nOptions:\n  --help             Show this help\n"
+                           "  --version          Show the version\n"
+                           "\nFiles: the history lives in $VANTOR_DATA_DIR, else $XDG_DATA_HOME/Vantor.\n");
+    return text;
+}
+
+struct ListOptions {
+    bool json = false;
+    int limit = 500;
+};
+
+// Parses the options of `list`; returns an error message, empty on success.
+QString parseListOptions(const QStringList& arguments, ListOptions& options)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--json")) {
+            options.json = true;
+        } else if (argument == QLatin1String("--limit") || argument.startsWith(QLatin1String("--limit="))) {
+            QString value;
+            if (argument.contains(QLatin1Char('=')))
+                value = argument.section(QLatin1Char('='), 1);
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            bool ok = false;
+            options.limit = value.toInt(&ok);
+            if (!ok || options.limit < 0)
+                return QStringLiteral("--limit needs a whole number of 0 or more, not '%1'").arg(value);
+        } else {
+            return QStringLiteral("list: unknown option '%1'").arg(argument);
+        }
+    }
+    return {};
+}
+
+int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    ListOptions options;
+    if (const QString error = parseListOptions(arguments, options); !error.isEmpty())
+        return usageError(err, error);
+
+    const QString directory = platform::dataDirectory();
+    QList<ClipItem> items;
+    // A missing history is an empty one: listing must not create files.
+    if (QFileInfo::exists(directory + QStringLiteral("/history.sqlite"))) {
+        try {
+            ClipStore store(directory);
+            items = store.fetchAll(options.limit);
+        } catch (const StoreError& error) {
+            print(err, QStringLiteral("vantor: cannot read the history in %1: %2\n")
+                           .arg(directory, error.message()));
+            return Failure;
+        }
+    }
+    print(out, options.json ? formatJsonList(items) : formatPlainList(items));
+    return Success;
+}
+
+} // namespace
+
+bool isCommand(const QStringList& arguments)
+{
+    return !arguments.isEmpty();
+}
+
+int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    if (arguments.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    const QString& first = arguments.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+        print(out, helpText());
+        return Success;
+    }
+    if (first == QLatin1String("--version")) {
+        print(out, QStringLiteral("vantor %1\n").arg(QCoreApplication::applicationVersion()));
+        return Success;
+    }
+    if (first == QLatin1String("list"))
+        return listCommand(arguments.mid(1), out, err);
+    return usageError(err, QStringLiteral("unknown command '%1'").arg(first));
+}
 
 } // namespace vantor::cli

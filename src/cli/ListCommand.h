@@ -1,1 +1,20 @@
 #pragma once
+
+#include "clipboard/ClipItem.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace vantor::cli {
+
+// One line per clip: id, category, a pinned flag and the row title, made safe for a terminal.
+QByteArray formatPlainList(const QList<ClipItem>& items);
+
+// A JSON array with the clip record's fields under their column names.
+QByteArray formatJsonList(const QList<ClipItem>& items);
+
+// A title reduced to one line of at most `maxCharacters` user-perceived characters, with
+// control characters (which could drive the terminal) replaced.
+QString terminalPreview(const QString& title, int maxCharacters);
+
+} // namespace vantor::cli
