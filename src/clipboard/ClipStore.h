@@ -1,22 +1,15 @@
 #pragma once
 
 #include "clipboard/ClipItem.h"
+#include "clipboard/StoreError.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 namespace vantor {
-
-// A failed store operation. The store is left as it was before the operation.
-class StoreError : public std::runtime_error {
-public:
-    explicit StoreError(const QString& message);
-    QString message() const;
-};
 
 // The clipboard history on disk: "history.sqlite" with the table "clip", and the
 // directory "Images" with one PNG file per image clip.
@@ -40,18 +33,27 @@ public:
     QString imagesDirectory() const;
 
     // Stores a clip, or refreshes the createdAt of an identical one (same category and
-    // text) and returns that one instead.
+    // text) and returns that one instead; a superseded image file of `item` is deleted.
+    // The result's createdAt is in UTC. Throws also for a createdAt that cannot be stored.
     ClipItem insert(const ClipItem& item);
 
-    // The `limit` newest clips, then the older pinned ones, each part newest first.
+    // The `limit` newest clips, then the older pinned ones, each part newest first (a
+    // negative limit lists everything). Rows that this program cannot have written are
+    // skipped with one warning.
     QList<ClipItem> fetchAll(int limit = 500);
 
+    // Moves the clip to the top and counts one use. Clips without id or row: nothing.
     void registerUse(const ClipItem& item);
+    // Deletes the row and `item`'s image file (the file even when the row is gone).
     void remove(const ClipItem& item);
+    // Deletes every unpinned clip, or every unpinned clip older than `cutoff`.
     void clearHistory();
     void prune(const QDateTime& cutoff);
+    // Deletes image files that no row names and that are not being written right now.
     void pruneOrphanImages() noexcept;
+    // Pinning appends the clip to the pinned list; unpinning keeps its position.
     void setPinned(bool pinned, const ClipItem& item);
+    // Gives the listed clips the positions 0, 1, 2, … in list order.
     void savePinOrder(const QList<ClipItem>& items);
     void unpinAll();
 

@@ -1,0 +1,268 @@
+// Opening history files: migrations from an old file, files the store must refuse,
+// file modes, and sharing the file with another process.
+
+#include "StoreTestSupport.h"
+
+#include "TestSupport.h"
+#include "clipboard/ClipStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace vantor::test {
+namespace {
+
+const QString allMigrations =
+    QStringLiteral("v1,v2-useCount,v3-pinOrder,v4-lookupIndexes");
+
+QString copyFixture(const QTemporaryDir& dir)
+{
+    const QString target = dir.path() + QStringLiteral("/history.sqlite");
+    const QString fixture = sourcePath(QStringLiteral("clipboard/data/history-v1.sqlite"));
+    EXPECT_TRUE(QFile::copy(fixture, target)) << fixture.toStdString();
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                      | QFile::ReadOther);
+    return target;
+}
+
+QString recordedMigrations(RawDatabase& raw)
+{
+    return raw.rows(QStringLiteral("SELECT identifier FROM vantor_migrations ORDER BY rowid"))
+        .join(QLatin1Char(','));
+}
+
+TEST(ClipStoreMigrationTest, FileWithOnlyTheFirstMigrationIsBroughtUpToDate)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir);
+    {
+        ClipStore store(dir.path());
+        const QList<ClipItem> clips = store.fetchAll(500);
+        ASSERT_EQ(clips.size(), 6);
+        const ClipItem& image = clips[1];
+        EXPECT_EQ(image.category, ClipCategory::Image);
+        EXPECT_EQ(image.imageFileName, QStringLiteral("C0FFEE00-1234-4ABC-8DEF-0123456789AB.png"));
+        EXPECT_EQ(image.byteCount, 2048);
+        EXPECT_EQ(image.createdAt,
+                  QDateTime(QDate(2024, 3, 6), QTime(12, 30, 45, 999), Qt::UTC));
+        EXPECT_EQ(clips[0].sourceAppName, QStringLiteral("Visual Studio Code"));
+    }
+    RawDatabase raw(path);
+    EXPECT_EQ(recordedMigrations(raw), allMigrations);
+    // Pinned clips are numbered newest first; every use count starts at 0.
+    EXPECT_EQ(raw.rows(QStringLiteral(
+                  "SELECT id, isPinned, useCount, pinOrder FROM clip ORDER BY id")),
+              (QStringList{QStringLiteral("1|1|0|1"), QStringLiteral("2|0|0|0"),
+                           QStringLiteral("3|1|0|2"), QStringLiteral("4|0|0|0"),
+                           QStringLiteral("5|1|0|0"), QStringLiteral("6|0|0|0")}));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM "
+                                       "sqlite_schema WHERE type = 'index' AND name LIKE "
+                                       "'clip_%' ORDER BY name)")),
+              QStringLiteral("clip_on_category_textPrefix,clip_on_createdAt,"
+                             "clip_pinned_on_createdAt"));
+}
+
+TEST(ClipStoreMigrationTest, MigrationsRunOncePerFile)
+{
+    QTemporaryDir dir;
+    copyFixture(dir);
+    {
+        ClipStore store(dir.path());
+        QList<ClipItem> pinned;
+        for (const ClipItem& clip : store.fetchAll(500))
+            if (clip.isPinned)
+                pinned.prepend(clip);
+        store.savePinOrder(pinned); // oldest first now
+    }
+    ClipStore reopened(dir.path());
+    RawDatabase raw(reopened.directory() + QStringLiteral("/history.sqlite"));
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT id FROM clip WHERE isPinned ORDER BY pinOrder")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("5")}));
+    EXPECT_EQ(recordedMigrations(raw), allMigrations);
+}
+
+TEST(ClipStoreMigrationTest, FailingMigrationKeepsTheCompletedOnes)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir);
+    {
+        // A column in the way of "v3-pinOrder" makes that migration fail.
+        RawDatabase raw(path);
+        raw.execute(QStringLiteral("ALTER TABLE clip ADD COLUMN pinOrder TEXT"));
+    }
+    EXPECT_THROW(ClipStore store(dir.path()), StoreError);
+    RawDatabase raw(path);
+    EXPECT_EQ(recordedMigrations(raw), QStringLiteral("v1,v2-useCount"));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('clip') "
+                                       "WHERE name = 'useCount'")),
+              QStringLiteral("1"));
+}
+
+// Each case prepares "history.sqlite" in the directory; opening must refuse it unchanged.
+struct RefusedFile {
+    const char* name;
+    std::function<void(const QString& directory)> prepare;
+    QString messagePart;
+};
+
+void PrintTo(const RefusedFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+void makeOtherProgramsDatabase(const QString& directory)
+{
+    RawDatabase raw(directory + QStringLiteral("/history.sqlite"));
+    raw.execute(QStringLiteral("CREATE TABLE visits (url TEXT); INSERT INTO visits VALUES ('x')"));
+}
+
+void makeNewerDatabase(const QString& directory)
+{
+    { ClipStore store(directory); }
+    RawDatabase raw(directory + QStringLiteral("/history.sqlite"));
+    raw.execute(QStringLiteral("INSERT INTO vantor_migrations VALUES ('v9-fromTheFuture')"));
+}
+
+class RefusedFileTest : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedFileTest, OpeningThrowsAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/history.sqlite");
+    GetParam().prepare(dir.path());
+    const bool isDirectory = QFileInfo(path).isDir();
+    const QByteArray before = isDirectory ? QByteArray() : readFile(path);
+    const int modeBefore = fileMode(path);
+
+    try {
+        ClipStore store(dir.path());
+        FAIL() << "opened a file it must refuse";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.message().contains(GetParam().messagePart)) << error.what();
+    }
+
+    EXPECT_EQ(QFileInfo(path).isDir(), isDirectory);
+    if (!isDirectory) {
+        EXPECT_EQ(readFile(path), before);
+    }
+    EXPECT_EQ(fileMode(path), modeBefore);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFileTest,
+    testing::Values(
+        RefusedFile{"NotADatabase",
+                    [](const QString& d) {
+                        writeFile(d + QStringLiteral("/history.sqlite"),
+                                  QByteArray("my shopping list\n").repeated(300));
+                    },
+                    QStringLiteral("not a SQLite database")},
+        RefusedFile{"Directory",
+                    [](const QString& d) { QDir(d).mkdir(QStringLiteral("history.sqlite")); },
+                    QStringLiteral("is a directory")},
+        RefusedFile{"OtherProgramsDatabase", makeOtherProgramsDatabase,
+                    QStringLiteral("not a Vantor history database")},
+        RefusedFile{"WrittenByNewerVersion", makeNewerDatabase,
+                    QStringLiteral("newer version of Vantor "
+                                   "(unknown migration \"v9-fromTheFuture\")")}),
+    [](const testing::TestParamInfo<RefusedFile>& p) { return std::string(p.param.name); });
+
+// Restores the process's umask and an environment variable at the end of a test.
+class ProcessState {
+public:
+    ProcessState()
+        : m_umask(umask(0))
+        , m_dataDir(qgetenv("VANTOR_DATA_DIR"))
+    {
+    }
+    ~ProcessState()
+    {
+        umask(m_umask);
+        qputenv("VANTOR_DATA_DIR", m_dataDir);
+    }
+
+private:
+    mode_t m_umask;
+    QByteArray m_dataDir;
+};
+
+TEST(ClipStoreFilesTest, HistoryIsPrivateToTheUserWhateverTheUmask)
+{
+    ProcessState restore; // umask 0: every mode below must be set on purpose
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/share/Vantor");
+    qputenv("VANTOR_DATA_DIR", data.toUtf8());
+
+    ASSERT_EQ(ClipStore::defaultDirectory(), data);
+    ClipStore store(data);
+    store.insert(textClip(QStringLiteral("secret"), minute(0)));
+
+    EXPECT_EQ(fileMode(data), 0700);
+    EXPECT_EQ(fileMode(store.imagesDirectory()), 0700);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(fileMode(data + QStringLiteral("/history.sqlite") + QLatin1String(suffix)), 0600)
+            << suffix;
+}
+
+TEST(ClipStoreFilesTest, ExistingHistoryWithWiderAccessIsRestricted)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir);
+    ASSERT_EQ(fileMode(path), 0644);
+    ClipStore store(dir.path());
+    EXPECT_EQ(fileMode(path), 0600);
+}
+
+TEST(ClipStoreFilesTest, DefaultDirectoryFailsWhenAFileIsInTheWay)
+{
+    ProcessState restore;
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/Vantor");
+    writeFile(data, "not a directory");
+    qputenv("VANTOR_DATA_DIR", data.toUtf8());
+    EXPECT_THROW(ClipStore::defaultDirectory(), StoreError);
+}
+
+TEST(ClipStoreSharingTest, AnotherProcessReadsWhileAWriteIsOpen)
+{
+    StoreDirectory app;
+    app.store().insert(textClip(QStringLiteral("committed"), minute(0)));
+    RawDatabase writer(app.databasePath());
+    EXPECT_EQ(writer.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE clip SET text = 'uncommitted'"));
+
+    // What `vantor list` does: open its own store on the same directory and read.
+    ClipStore reader(app.path());
+    const QList<ClipItem> clips = reader.fetchAll(500);
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].text, QStringLiteral("committed"));
+    writer.execute(QStringLiteral("ROLLBACK"));
+}
+
+TEST(ClipStoreSharingTest, WriterWaitsForAnotherProcessToFinish)
+{
+    StoreDirectory app;
+    RawDatabase other(app.databasePath());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO clip (category, text, createdAt) "
+                                 "VALUES ('text', 'from elsewhere', '2024-01-01 00:00:00.000')"));
+    std::thread finisher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.execute(QStringLiteral("COMMIT"));
+    });
+
+    EXPECT_NO_THROW(app.store().insert(textClip(QStringLiteral("mine"), minute(0))));
+    finisher.join();
+    EXPECT_EQ(app.store().fetchAll(500).size(), 2);
+}
+
+} // namespace
+} // namespace vantor::test
