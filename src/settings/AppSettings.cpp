@@ -1,0 +1,204 @@
+#include "settings/AppSettings.h"
+
+#include "settings/SettingsStore.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vantor {
+
+AppSettings::AppSettings(SettingsStore& store)
+    : m_store(store)
+{
+}
+
+template <typename Choice>
+Choice AppSettings::choice(const QString& key, Choice fallback) const
+{
+    const auto stored = m_store.value(key);
+    const QString* raw = stored ? std::get_if<QString>(&*stored) : nullptr;
+    return raw ? fromRaw<Choice>(*raw).value_or(fallback) : fallback;
+}
+
+bool AppSettings::strictBool(const QString& key, bool fallback) const
+{
+    const auto stored = m_store.value(key);
+    const bool* flag = stored ? std::get_if<bool>(&*stored) : nullptr;
+    return flag ? *flag : fallback;
+}
+
+HotkeyChoice AppSettings::hotkey() const
+{
+    return choice(SettingsKey::hotkey, HotkeyChoice::OptionV);
+}
+
+bool AppSettings::setHotkey(HotkeyChoice choice)
+{
+    return m_store.set(SettingsKey::hotkey, rawValue(choice));
+}
+
+std::optional<qint64> AppSettings::customHotkeyKeyCode() const
+{
+    const auto stored = m_store.value(SettingsKey::customHotkeyKeyCode);
+    if (!stored)
+        return std::nullopt;
+    if (const qint64* keyCode = std::get_if<qint64>(&*stored))
+        return *keyCode;
+    // An unsigned integer is still an integer as long as it fits the signed range.
+    const quint64* unsignedKeyCode = std::get_if<quint64>(&*stored);
+    if (unsignedKeyCode && *unsignedKeyCode <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(*unsignedKeyCode);
+    return std::nullopt;
+}
+
+bool AppSettings::setCustomHotkeyKeyCode(std::optional<qint64> keyCode)
+{
+    if (!keyCode)
+        return m_store.remove(SettingsKey::customHotkeyKeyCode);
+    return m_store.set(SettingsKey::customHotkeyKeyCode, *keyCode);
+}
+
+quint64 AppSettings::customHotkeyModifiers() const
+{
+    const auto stored = m_store.value(SettingsKey::customHotkeyModifiers);
+    if (!stored)
+        return 0;
+    if (const quint64* modifiers = std::get_if<quint64>(&*stored))
+        return *modifiers;
+    const qint64* signedModifiers = std::get_if<qint64>(&*stored);
+    return signedModifiers && *signedModifiers >= 0 ? quint64(*signedModifiers) : 0;
+}
+
+bool AppSettings::setCustomHotkeyModifiers(quint64 modifiers)
+{
+    return m_store.set(SettingsKey::customHotkeyModifiers, modifiers);
+}
+
+PanelPosition AppSettings::panelPosition() const
+{
+    return choice(SettingsKey::panelPosition, PanelPosition::Cursor);
+}
+
+bool AppSettings::setPanelPosition(PanelPosition position)
+{
+    return m_store.set(SettingsKey::panelPosition, rawValue(position));
+}
+
+bool AppSettings::notchActive() const
+{
+    return strictBool(SettingsKey::notchActive, true);
+}
+
+bool AppSettings::setNotchActive(bool active)
+{
+    return m_store.set(SettingsKey::notchActive, active);
+}
+
+PasteBehavior AppSettings::pasteBehavior() const
+{
+    return choice(SettingsKey::pasteBehavior, PasteBehavior::Insert);
+}
+
+bool AppSettings::setPasteBehavior(PasteBehavior behavior)
+{
+    return m_store.set(SettingsKey::pasteBehavior, rawValue(behavior));
+}
+
+HistoryDuration AppSettings::historyDuration() const
+{
+    return choice(SettingsKey::historyDuration, HistoryDuration::Unlimited);
+}
+
+bool AppSettings::setHistoryDuration(HistoryDuration duration)
+{
+    return m_store.set(SettingsKey::historyDuration, rawValue(duration));
+}
+
+QStringList AppSettings::excludedAppBundleIDs() const
+{
+    const auto stored = m_store.value(SettingsKey::excludedAppBundleIDs);
+    const QStringList* appIds = stored ? std::get_if<QStringList>(&*stored) : nullptr;
+    return appIds ? *appIds : QStringList();
+}
+
+bool AppSettings::setExcludedAppBundleIDs(const QStringList& appIds)
+{
+    return m_store.set(SettingsKey::excludedAppBundleIDs, appIds);
+}
+
+bool AppSettings::soundOnPaste() const
+{
+    return strictBool(SettingsKey::soundOnPaste, true);
+}
+
+bool AppSettings::setSoundOnPaste(bool enabled)
+{
+    return m_store.set(SettingsKey::soundOnPaste, enabled);
+}
+
+bool AppSettings::hapticsOnPaste() const
+{
+    return strictBool(SettingsKey::hapticsOnPaste, false);
+}
+
+bool AppSettings::setHapticsOnPaste(bool enabled)
+{
+    return m_store.set(SettingsKey::hapticsOnPaste, enabled);
+}
+
+PanelSize AppSettings::panelSize() const
+{
+    return choice(SettingsKey::panelSize, PanelSize::Medium);
+}
+
+bool AppSettings::setPanelSize(PanelSize size)
+{
+    return m_store.set(SettingsKey::panelSize, rawValue(size));
+}
+
+double AppSettings::cursorExtraHeight() const
+{
+    // A NaN or infinite height would break the panel's layout arithmetic.
+    const double points = m_store.doubleValue(SettingsKey::cursorExtraHeight);
+    return std::isfinite(points) ? points : 0.0;
+}
+
+bool AppSettings::setCursorExtraHeight(double points)
+{
+    return m_store.set(SettingsKey::cursorExtraHeight, points);
+}
+
+double AppSettings::cursorTransparency() const
+{
+    const auto stored = m_store.value(SettingsKey::cursorTransparency);
+    const double* opacity = stored ? std::get_if<double>(&*stored) : nullptr;
+    // NaN fails both comparisons.
+    return opacity && *opacity >= 0.0 && *opacity <= 1.0 ? *opacity : 1.0;
+}
+
+bool AppSettings::setCursorTransparency(double opacity)
+{
+    return m_store.set(SettingsKey::cursorTransparency, opacity);
+}
+
+bool AppSettings::onboardingCompleted() const
+{
+    return m_store.boolValue(SettingsKey::onboardingCompleted);
+}
+
+bool AppSettings::setOnboardingCompleted(bool completed)
+{
+    return m_store.set(SettingsKey::onboardingCompleted, completed);
+}
+
+bool AppSettings::loginItemDefaultApplied() const
+{
+    return m_store.boolValue(SettingsKey::loginItemDefaultApplied);
+}
+
+bool AppSettings::setLoginItemDefaultApplied(bool applied)
+{
+    return m_store.set(SettingsKey::loginItemDefaultApplied, applied);
+}
+
+} // namespace vantor

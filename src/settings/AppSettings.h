@@ -1,0 +1,112 @@
+#pragma once
+
+#include "settings/SettingTypes.h"
+
+#include <QLatin1String>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantor {
+
+class SettingsStore;
+
+// The names under which the settings are stored.
+namespace SettingsKey {
+inline constexpr QLatin1String hotkey{"hotkey"};
+inline constexpr QLatin1String customHotkeyKeyCode{"customHotkeyKeyCode"};
+inline constexpr QLatin1String customHotkeyModifiers{"customHotkeyModifiers"};
+inline constexpr QLatin1String panelPosition{"panelPosition"};
+inline constexpr QLatin1String notchActive{"notchActive"};
+inline constexpr QLatin1String pasteBehavior{"pasteBehavior"};
+inline constexpr QLatin1String historyDuration{"historyDuration"};
+inline constexpr QLatin1String excludedAppBundleIDs{"excludedAppBundleIDs"};
+inline constexpr QLatin1String soundOnPaste{"soundOnPaste"};
+inline constexpr QLatin1String hapticsOnPaste{"hapticsOnPaste"};
+inline constexpr QLatin1String panelSize{"panelSize"};
+inline constexpr QLatin1String cursorExtraHeight{"cursorExtraHeight"};
+inline constexpr QLatin1String cursorTransparency{"cursorTransparency"};
+inline constexpr QLatin1String onboardingCompleted{"onboardingCompleted"};
+inline constexpr QLatin1String loginItemDefaultApplied{"loginItemDefaultApplied"};
+} // namespace SettingsKey
+
+// Typed access to every setting. Each reader applies its key's fallback itself when the key
+// is missing or holds something unusable, so nothing needs registering and every caller sees
+// the same default. Readers go to the store on every call: a change made anywhere takes
+// effect at the next read. Writers store at once and return false when the file could not
+// be written (the value still holds for this run).
+class AppSettings {
+public:
+    explicit AppSettings(SettingsStore& store);
+
+    // Missing or not a raw value: OptionV.
+    HotkeyChoice hotkey() const;
+    bool setHotkey(HotkeyChoice choice);
+
+    // The recorded custom trigger's key code; std::nullopt when none is stored or the stored
+    // value is not a signed 64-bit integer. Writing std::nullopt removes it.
+    std::optional<qint64> customHotkeyKeyCode() const;
+    bool setCustomHotkeyKeyCode(std::optional<qint64> keyCode);
+
+    // The recorded custom trigger's modifier flags; 0 unless an unsigned or non-negative
+    // signed integer is stored.
+    quint64 customHotkeyModifiers() const;
+    bool setCustomHotkeyModifiers(quint64 modifiers);
+
+    // Anything but the string "top": Cursor.
+    PanelPosition panelPosition() const;
+    bool setPanelPosition(PanelPosition position);
+
+    // True unless a Boolean false is stored.
+    bool notchActive() const;
+    bool setNotchActive(bool active);
+
+    // Anything but the string "copyOnly": Insert.
+    PasteBehavior pasteBehavior() const;
+    bool setPasteBehavior(PasteBehavior behavior);
+
+    // Missing or not a raw value: Unlimited.
+    HistoryDuration historyDuration() const;
+    bool setHistoryDuration(HistoryDuration duration);
+
+    // Application ids whose clipboard content is never recorded; empty unless a string list
+    // is stored.
+    QStringList excludedAppBundleIDs() const;
+    bool setExcludedAppBundleIDs(const QStringList& appIds);
+
+    // True unless a Boolean false is stored.
+    bool soundOnPaste() const;
+    bool setSoundOnPaste(bool enabled);
+
+    // False unless a Boolean true is stored.
+    bool hapticsOnPaste() const;
+    bool setHapticsOnPaste(bool enabled);
+
+    // Missing or not a raw value: Medium.
+    PanelSize panelSize() const;
+    bool setPanelSize(PanelSize size);
+
+    // Points added to the floating panel's height; any number or numeric string, 0 when
+    // missing, unconvertible or not finite.
+    double cursorExtraHeight() const;
+    bool setCursorExtraHeight(double points);
+
+    // Opacity of the floating panel; 1.0 unless a finite double from 0 to 1 is stored.
+    double cursorTransparency() const;
+    bool setCursorTransparency(double opacity);
+
+    // Plain Boolean readings: false when missing; numbers and "true"/"yes"/"1" convert.
+    bool onboardingCompleted() const;
+    bool setOnboardingCompleted(bool completed);
+    bool loginItemDefaultApplied() const;
+    bool setLoginItemDefaultApplied(bool applied);
+
+private:
+    template <typename Choice>
+    Choice choice(const QString& key, Choice fallback) const;
+    bool strictBool(const QString& key, bool fallback) const;
+
+    SettingsStore& m_store;
+};
+
+} // namespace vantor
