@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+namespace vantor::platform {
+
+// An in-memory clipboard for unit tests. Tests script what other applications "copied"
+// and read back every write the code under test made. It behaves like the X11 clipboard
+// where that matters to callers: a write is one change and is own content; an owner that
+// vanishes empties the clipboard, moves the change count and reports the count of the
+// content that vanished.
+class FakePasteboard final : public Pasteboard {
+    Q_OBJECT
+public:
+    enum class WriteKind { Text, File, Png };
+    struct Write {
+        WriteKind kind;
+        QVariant payload; // QString for Text and File (the path), QByteArray for Png
+        bool operator==(const Write&) const = default;
+    };
+
+    // Everything a content can offer.
+    struct Content {
+        QStringList types;
+        QHash<QString, QString> strings;
+        QList<QUrl> urls;
+        std::optional<PasteboardImage> image;
+        std::optional<QString> text;
+        bool own = false;
+    };
+
+    using Pasteboard::Pasteboard;
+
+    // Replaces the content as another application's copy would: the change count moves.
+    void setContent(const Content& content);
+    // Shortcuts for setContent with the usual types.
+    void copyText(const QString& text);
+    void copyUrls(const QList<QUrl>& urls);
+    void copyImage(const QByteArray& data, bool isPng = true, const QString& mimeType = QStringLiteral("image/png"));
+
+    // Edit the current content without a change; bumpChangeCount() makes one.
+    void setTypes(const QStringList& types) { m_content.types = types; }
+    void setString(const QString& type, const QString& value) { m_content.strings.insert(type, value); }
+    void setUrls(const QList<QUrl>& urls) { m_content.urls = urls; }
+    void setImage(const std::optional<PasteboardImage>& image) { m_content.image = image; }
+    void setPlainText(const std::optional<QString>& text) { m_content.text = text; }
+    void setOwnContent(bool own) { m_content.own = own; }
+    void bumpChangeCount() { ++m_changeCount; }
+
+    // The owner quit: the clipboard is empty, the count moves and ownerVanished reports
+    // the count the vanished content had.
+    void simulateOwnerVanished();
+
+    const QList<Write>& writes() const { return m_writes; }
+    void clearWrites() { m_writes.clear(); }
+
+    qint64 changeCount() const override { return m_changeCount; }
+    QStringList types() const override { return m_content.types; }
+    bool isOwnContent() const override { return m_content.own; }
+    std::optional<QString> string(const QString& type) const override;
+    QList<QUrl> urls() const override { return m_content.urls; }
+    std::optional<PasteboardImage> image() const override { return m_content.image; }
+    std::optional<QString> plainText() const override { return m_content.text; }
+
+    void writeText(const QString& text) override;
+    void writeFile(const QString& path) override;
+    void writePng(const QByteArray& png) override;
+
+private:
+    void recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
+
+    Content m_content;
+    qint64 m_changeCount = 0;
+    QList<Write> m_writes;
+};
+
+} // namespace vantor::platform

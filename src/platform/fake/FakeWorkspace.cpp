@@ -1,0 +1,81 @@
+#include "FakeWorkspace.h"
+
+#include <QCoreApplication>
+
+namespace vantor::platform {
+
+FakeWorkspace::FakeWorkspace(QObject* parent)
+    : Workspace(parent), m_ownPid(QCoreApplication::applicationPid())
+{
+}
+
+std::optional<RunningApplication> FakeWorkspace::frontmostApplication() const
+{
+    return m_frontmost;
+}
+
+QList<RunningApplication> FakeWorkspace::runningApplications(const QString& appId) const
+{
+    QList<RunningApplication> matching;
+    for (const RunningApplication& app : m_running) {
+        if (app.appId == appId)
+            matching << app;
+    }
+    return matching;
+}
+
+std::optional<QString> FakeWorkspace::installedApplicationName(const QString& appId) const
+{
+    const auto it = m_installed.constFind(appId);
+    if (it == m_installed.constEnd())
+        return std::nullopt;
+    return it->name;
+}
+
+QString FakeWorkspace::iconName(const QString& appId) const
+{
+    return m_installed.value(appId).iconName;
+}
+
+qint64 FakeWorkspace::ownPid() const
+{
+    return m_ownPid;
+}
+
+void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& app)
+{
+    m_frontmost = app;
+}
+
+void FakeWorkspace::activate(const std::optional<RunningApplication>& app)
+{
+    m_frontmost = app;
+    Q_EMIT applicationActivated(app);
+}
+
+void FakeWorkspace::setRunningApplications(const QList<RunningApplication>& apps)
+{
+    m_running = apps;
+}
+
+void FakeWorkspace::addRunningApplication(const RunningApplication& app)
+{
+    m_running << app;
+}
+
+void FakeWorkspace::setInstalledApplication(const QString& appId, const QString& name, const QString& iconName)
+{
+    m_installed.insert(appId, {name, iconName});
+}
+
+void FakeWorkspace::removeInstalledApplication(const QString& appId)
+{
+    m_installed.remove(appId);
+}
+
+void FakeWorkspace::setOwnPid(qint64 pid)
+{
+    m_ownPid = pid;
+}
+
+} // namespace vantor::platform

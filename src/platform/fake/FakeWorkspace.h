@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+#include <QHash>
+
+namespace vantor::platform {
+
+// A workspace that tests set up by hand: which application is in front, which run,
+// which are installed. Nothing changes unless a test changes it.
+class FakeWorkspace final : public Workspace {
+    Q_OBJECT
+public:
+    explicit FakeWorkspace(QObject* parent = nullptr);
+
+    std::optional<RunningApplication> frontmostApplication() const override;
+    QList<RunningApplication> runningApplications(const QString& appId) const override;
+    std::optional<QString> installedApplicationName(const QString& appId) const override;
+    QString iconName(const QString& appId) const override;
+    qint64 ownPid() const override;
+
+    // Changes the frontmost application without telling anyone (the state at start-up).
+    void setFrontmostApplication(const std::optional<RunningApplication>& app);
+    // Makes `app` frontmost and emits applicationActivated, as the desktop would, even
+    // when it was frontmost already.
+    void activate(const std::optional<RunningApplication>& app);
+
+    // Running applications are independent of the frontmost one: add it too if it counts.
+    void setRunningApplications(const QList<RunningApplication>& apps);
+    void addRunningApplication(const RunningApplication& app);
+
+    void setInstalledApplication(const QString& appId, const QString& name, const QString& iconName = {});
+    void removeInstalledApplication(const QString& appId);
+
+    void setOwnPid(qint64 pid);
+
+private:
+    struct Installed {
+        QString name;
+        QString iconName;
+    };
+
+    std::optional<RunningApplication> m_frontmost;
+    QList<RunningApplication> m_running;
+    QHash<QString, Installed> m_installed;
+    qint64 m_ownPid;
+};
+
+} // namespace vantor::platform

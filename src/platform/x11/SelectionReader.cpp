@@ -1,0 +1,259 @@
+#include "SelectionReader.h"
+
+#include "UriList.h"
+#include "X11PasteboardLog.h"
+
+#include <algorithm>
+
+namespace vantor::platform::x11 {
+
+namespace {
+
+// Anything bigger is dropped rather than held in memory twice.
+constexpr qsizetype maxPayloadBytes = qsizetype(256) * 1024 * 1024;
+
+const QByteArray concealedType = "org.nspasteboard.ConcealedType";
+const QByteArray transientType = "org.nspasteboard.TransientType";
+const QByteArray sourceType = "org.nspasteboard.source";
+const QByteArray secretHint = "x-kde-passwordManagerHint";
+
+// Targets of the selection protocol itself, not types of the content.
+const QList<QByteArray> protocolTargets = { "TARGETS", "TIMESTAMP", "MULTIPLE", "SAVE_TARGETS", "DELETE" };
+
+const QList<QByteArray> fileTargets = { "text/uri-list", "x-special/gnome-copied-files" };
+const QList<QByteArray> textTargets = { "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING" };
+const QList<QByteArray> rasterImageTargets = { "image/png", "image/tiff", "image/bmp", "image/jpeg", "image/webp",
+    "image/gif" };
+
+QByteArray withoutTrailingNul(QByteArray bytes)
+{
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
+} // namespace
+
+SelectionReader::SelectionReader(XcbConnection& connection)
+    : m_x(connection)
+{
+}
+
+void SelectionReader::start(const FetchRequest& request, xcb_atom_t property, Clock::time_point now)
+{
+    m_active = true;
+    m_request = request;
+    m_property = property;
+    m_concealed = false;
+    m_content = {};
+    m_result.reset();
+    m_plan = { { Step::Targets, { m_x.atom("TARGETS") } } };
+    convertNext(now);
+}
+
+void SelectionReader::convertNext(Clock::time_point now)
+{
+    if (m_plan.isEmpty()) {
+        finish();
+        return;
+    }
+    m_target = m_plan.constFirst().candidates.constFirst();
+    m_convertTime = m_request.time;
+    m_incremental = false;
+    xcb_delete_property(m_x.get(), m_x.window(), m_property);
+    xcb_convert_selection(m_x.get(), m_x.window(), m_x.atom("CLIPBOARD"), m_target, m_property, m_convertTime);
+    m_x.flush();
+    m_deadline = now + m_timeout;
+}
+
+void SelectionReader::handleSelectionNotify(const xcb_selection_notify_event_t& event, Clock::time_point now)
+{
+    if (!m_active || m_incremental || event.requestor != m_x.window() || event.selection != m_x.atom("CLIPBOARD")
+        || event.target != m_target)
+        return;
+    if (event.property == XCB_ATOM_NONE) {
+        // A refusal carries no property of ours; its time tells whether it answers this request.
+        if (event.time == m_convertTime || event.time == XCB_CURRENT_TIME)
+            received({}, now);
+        return;
+    }
+    if (event.property != m_property)
+        return; // the answer to an abandoned read
+    const PropertyData data = m_x.readProperty(m_x.window(), m_property, true, maxPayloadBytes);
+    if (data.ok && data.type == m_x.atom("INCR")) {
+        // Deleting the property (done by the read) asks the owner for the first chunk.
+        m_incremental = true;
+        m_incrementalData = { true, XCB_ATOM_NONE, 8, {} };
+        m_deadline = now + m_timeout;
+        return;
+    }
+    received(data, now);
+}
+
+void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& event, Clock::time_point now)
+{
+    if (!m_active || !m_incremental || event.window != m_x.window() || event.atom != m_property
+        || event.state != XCB_PROPERTY_NEW_VALUE)
+        return;
+    const qsizetype room = maxPayloadBytes - m_incrementalData.bytes.size();
+    const PropertyData chunk = m_x.readProperty(m_x.window(), m_property, true, room);
+    if (!chunk.ok) {
+        qCInfo(lcPasteboard) << "incremental transfer failed or exceeded" << maxPayloadBytes << "bytes";
+        m_incremental = false;
+        received({}, now);
+        return;
+    }
+    m_incrementalData.type = chunk.type;
+    m_incrementalData.format = chunk.format;
+    if (chunk.bytes.isEmpty()) { // a zero-length chunk ends the transfer
+        m_incremental = false;
+        received(m_incrementalData, now);
+        return;
+    }
+    m_incrementalData.bytes.append(chunk.bytes);
+    m_deadline = now + m_timeout;
+}
+
+void SelectionReader::handleDeadline(Clock::time_point now)
+{
+    if (!m_active || now < m_deadline)
+        return;
+    const Step step = m_plan.constFirst().step;
+    qCInfo(lcPasteboard).nospace() << "clipboard owner 0x" << Qt::hex << m_request.owner << Qt::dec
+                                   << " did not answer for " << m_x.atomName(m_target) << "; giving up";
+    if (step == Step::Hint)
+        m_concealed = true; // unknown hint: treat as secret
+    finish();
+}
+
+std::optional<Clock::time_point> SelectionReader::deadline() const
+{
+    if (!m_active)
+        return std::nullopt;
+    return m_deadline;
+}
+
+std::optional<ClipboardContent> SelectionReader::takeResult()
+{
+    std::optional<ClipboardContent> result;
+    result.swap(m_result);
+    return result;
+}
+
+void SelectionReader::received(const PropertyData& data, Clock::time_point now)
+{
+    const Step step = m_plan.constFirst().step;
+    Outcome outcome = Outcome::Continue;
+    if (step == Step::Targets)
+        planFromTargets(data); // appends to the plan
+    else
+        outcome = use(step, m_target, data);
+    if (outcome == Outcome::Finish) {
+        finish();
+        return;
+    }
+    if (outcome == Outcome::NextCandidate && m_plan.constFirst().candidates.size() > 1)
+        m_plan.first().candidates.removeFirst();
+    else
+        m_plan.removeFirst();
+    convertNext(now);
+}
+
+void SelectionReader::planFromTargets(const PropertyData& data)
+{
+    QList<xcb_atom_t> offered;
+    if (data.ok && data.format == 32) {
+        const auto* atoms = reinterpret_cast<const xcb_atom_t*>(data.bytes.constData());
+        offered = QList<xcb_atom_t>(atoms, atoms + data.bytes.size() / qsizetype(sizeof(xcb_atom_t)));
+    }
+    const QList<QByteArray> names = m_x.atomNames(offered);
+    for (const QByteArray& name : names) {
+        if (!name.isEmpty() && !protocolTargets.contains(name) && !m_content.types.contains(QLatin1String(name)))
+            m_content.types.append(QString::fromLatin1(name));
+    }
+    if (names.contains(concealedType) || names.contains(transientType))
+        return; // the plan after TARGETS stays empty: nothing else is read
+    addConversion(Step::Hint, { secretHint }, offered);
+    addConversion(Step::Source, { sourceType }, offered);
+    addConversion(Step::Files, fileTargets, offered);
+    addConversion(Step::Image, imagePreference(names), offered);
+    addConversion(Step::Text, textTargets, offered);
+}
+
+void SelectionReader::addConversion(Step step, const QList<QByteArray>& preferred, const QList<xcb_atom_t>& offered)
+{
+    Conversion conversion { step, {} };
+    for (const QByteArray& name : preferred) {
+        const xcb_atom_t atom = m_x.atom(name);
+        if (offered.contains(atom))
+            conversion.candidates.append(atom);
+    }
+    if (!conversion.candidates.isEmpty())
+        m_plan.append(conversion);
+}
+
+QList<QByteArray> SelectionReader::imagePreference(const QList<QByteArray>& offeredNames) const
+{
+    QList<QByteArray> preference = rasterImageTargets;
+    for (const QByteArray& name : offeredNames) {
+        // Vector images are not decoded into a bitmap here.
+        if (name.startsWith("image/") && !name.startsWith("image/svg") && !preference.contains(name))
+            preference.append(name);
+    }
+    return preference;
+}
+
+SelectionReader::Outcome SelectionReader::use(Step step, xcb_atom_t target, const PropertyData& data)
+{
+    switch (step) {
+    case Step::Hint:
+        // A hint that cannot be read is taken as a secret: nothing is fetched.
+        m_concealed = !data.ok || withoutTrailingNul(data.bytes).trimmed() == "secret";
+        return m_concealed ? Outcome::Finish : Outcome::Continue;
+    case Step::Source:
+        if (data.ok)
+            m_content.source = QString::fromUtf8(withoutTrailingNul(data.bytes)).trimmed();
+        return Outcome::Continue;
+    case Step::Files:
+        return useFiles(target, data);
+    case Step::Image:
+        if (!data.ok || data.bytes.isEmpty())
+            return Outcome::NextCandidate;
+        m_content.image = PasteboardImage { data.bytes, target == m_x.atom("image/png"),
+            QString::fromLatin1(m_x.atomName(target)) };
+        return Outcome::Finish;
+    case Step::Text:
+        if (!data.ok)
+            return Outcome::NextCandidate;
+        m_content.text = target == XCB_ATOM_STRING ? QString::fromLatin1(withoutTrailingNul(data.bytes))
+                                                   : QString::fromUtf8(withoutTrailingNul(data.bytes));
+        return Outcome::Finish;
+    case Step::Targets:
+        break;
+    }
+    return Outcome::Continue;
+}
+
+SelectionReader::Outcome SelectionReader::useFiles(xcb_atom_t target, const PropertyData& data)
+{
+    if (!data.ok)
+        return Outcome::NextCandidate;
+    const QList<QUrl> urls = target == m_x.atom("x-special/gnome-copied-files")
+        ? UriList::parseGnomeCopiedFiles(data.bytes)
+        : UriList::parse(data.bytes);
+    if (urls.isEmpty())
+        return Outcome::NextCandidate;
+    m_content.urls = urls;
+    // Files win over images and text; other URLs leave the rest to be read.
+    return UriList::containsLocalFile(urls) ? Outcome::Finish : Outcome::Continue;
+}
+
+void SelectionReader::finish()
+{
+    m_active = false;
+    if (m_concealed && !m_content.types.contains(QLatin1String(concealedType)))
+        m_content.types.append(QString::fromLatin1(concealedType));
+    m_result = m_content;
+}
+
+} // namespace vantor::platform::x11

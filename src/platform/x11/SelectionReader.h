@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ClipboardContent.h"
+#include "XcbConnection.h"
+
+#include <xcb/xcb.h>
+
+#include <QList>
+
+#include <chrono>
+#include <optional>
+
+namespace vantor::platform::x11 {
+
+using Clock = std::chrono::steady_clock;
+
+// One clipboard change to be read: who owned the clipboard from when, and how many of our
+// own writes the worker had taken on when it saw the change.
+struct FetchRequest {
+    xcb_window_t owner = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    quint64 writesSeen = 0;
+};
+
+// Reads one clipboard content from its owner, conversion by conversion, without ever
+// waiting: the worker hands it the events and deadlines. It asks for the offered targets,
+// then only for what the clipboard monitor will use, in its order of preference; a secret
+// hint or a concealed/transient marker ends the read before any payload is asked for.
+class SelectionReader {
+public:
+    explicit SelectionReader(XcbConnection& connection);
+
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void start(const FetchRequest& request, xcb_atom_t property, Clock::time_point now);
+    void abandon() { m_active = false; }
+    bool isActive() const { return m_active; }
+    const FetchRequest& request() const { return m_request; }
+    // The same owner took the clipboard again: later conversions ask for the newer content.
+    void updateTime(xcb_timestamp_t time) { m_request.time = time; }
+
+    void handleSelectionNotify(const xcb_selection_notify_event_t& event, Clock::time_point now);
+    void handlePropertyNotify(const xcb_property_notify_event_t& event, Clock::time_point now);
+    void handleDeadline(Clock::time_point now);
+    std::optional<Clock::time_point> deadline() const;
+
+    // The finished content, handed out once.
+    std::optional<ClipboardContent> takeResult();
+
+private:
+    enum class Step { Targets, Hint, Source, Files, Image, Text };
+    enum class Outcome { Continue, NextCandidate, Finish };
+    struct Conversion {
+        Step step;
+        QList<xcb_atom_t> candidates;
+    };
+
+    void convertNext(Clock::time_point now);
+    void received(const PropertyData& data, Clock::time_point now);
+    void planFromTargets(const PropertyData& data);
+    void addConversion(Step step, const QList<QByteArray>& preferred, const QList<xcb_atom_t>& offered);
+    QList<QByteArray> imagePreference(const QList<QByteArray>& offeredNames) const;
+    Outcome use(Step step, xcb_atom_t target, const PropertyData& data);
+    Outcome useFiles(xcb_atom_t target, const PropertyData& data);
+    void finish();
+
+    XcbConnection& m_x;
+    std::chrono::milliseconds m_timeout { 1000 };
+    bool m_active = false;
+    FetchRequest m_request;
+    xcb_atom_t m_property = XCB_NONE;
+    QList<Conversion> m_plan;
+    xcb_atom_t m_target = XCB_NONE;
+    xcb_timestamp_t m_convertTime = XCB_CURRENT_TIME;
+    bool m_incremental = false;
+    PropertyData m_incrementalData;
+    Clock::time_point m_deadline;
+    bool m_concealed = false;
+    ClipboardContent m_content;
+    std::optional<ClipboardContent> m_result;
+};
+
+} // namespace vantor::platform::x11

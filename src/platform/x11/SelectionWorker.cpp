@@ -1,0 +1,300 @@
+#include "SelectionWorker.h"
+
+#include "X11PasteboardLog.h"
+
+#include <xcb/xfixes.h>
+
+#include <QSet>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantor::platform::x11 {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Reads of an owner that keeps offering the same content back off up to this interval.
+constexpr milliseconds maxInterval { 2000 };
+constexpr unsigned readProperties = 4;
+
+// Windows of every pasteboard of this process: content they own is our own.
+std::mutex& ownWindowsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QSet<xcb_window_t>& ownWindows()
+{
+    static QSet<xcb_window_t> windows;
+    return windows;
+}
+
+void setOwnWindow(xcb_window_t window, bool own)
+{
+    std::lock_guard lock(ownWindowsMutex());
+    if (own)
+        ownWindows().insert(window);
+    else
+        ownWindows().remove(window);
+}
+
+bool isOwnWindow(xcb_window_t window)
+{
+    std::lock_guard lock(ownWindowsMutex());
+    return ownWindows().contains(window);
+}
+
+} // namespace
+
+SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
+    : m_x(displayName)
+    , m_reader(m_x)
+    , m_server(m_x)
+    , m_sink(std::move(sink))
+    , m_connected(m_x.isValid())
+{
+    if (!m_connected)
+        return;
+    setOwnWindow(m_x.window(), true);
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_lastFetchStart = Clock::now() - std::chrono::hours(1);
+    m_thread = std::thread([this] { run(); });
+}
+
+SelectionWorker::~SelectionWorker()
+{
+    m_stop = true;
+    wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+    if (m_connected)
+        setOwnWindow(m_x.window(), false);
+}
+
+void SelectionWorker::write(const SelectionOffer& offer)
+{
+    if (!m_connected)
+        return;
+    {
+        std::lock_guard lock(m_writesMutex);
+        m_writes.append(offer);
+    }
+    wake();
+}
+
+void SelectionWorker::wake()
+{
+    if (m_wakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void SelectionWorker::run()
+{
+    while (!m_stop) {
+        takeWrites();
+        handleDeadlines(Clock::now());
+        m_x.flush();
+        if (drainEvents())
+            continue; // handling may have made deadlines due or queued further events
+        if (m_x.hasError()) {
+            qCWarning(lcPasteboard) << "lost the connection to the X server; clipboard changes are no longer seen";
+            return;
+        }
+        waitForActivity(Clock::now());
+    }
+}
+
+void SelectionWorker::takeWrites()
+{
+    QList<SelectionOffer> writes;
+    {
+        std::lock_guard lock(m_writesMutex);
+        writes.swap(m_writes);
+    }
+    for (const SelectionOffer& offer : std::as_const(writes)) {
+        // Whatever is being read now is replaced by our write.
+        m_writesSeen = offer.writeId;
+        m_reader.abandon();
+        m_pending.reset();
+        m_unread = false;
+        m_lastDelivered.reset();
+        m_server.offer(offer);
+    }
+}
+
+void SelectionWorker::handleDeadlines(Clock::time_point now)
+{
+    m_reader.setTimeout(m_timeout.load());
+    m_reader.handleDeadline(now);
+    collectResult();
+    m_server.handleDeadline(now);
+    if (m_pending && !m_reader.isActive() && now >= m_lastFetchStart + m_interval)
+        startFetch(now);
+}
+
+bool SelectionWorker::drainEvents()
+{
+    bool any = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_x.get())) {
+        dispatch(*event, Clock::now());
+        std::free(event);
+        any = true;
+    }
+    return any;
+}
+
+void SelectionWorker::dispatch(const xcb_generic_event_t& event, Clock::time_point now)
+{
+    const uint8_t type = event.response_type & 0x7f;
+    if (type == 0) {
+        // Mostly requestors that went away during a transfer.
+        const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
+        qCDebug(lcPasteboard) << "X error" << error.error_code << "for request" << error.major_code;
+        return;
+    }
+    if (type == m_x.xfixesFirstEvent() + XCB_XFIXES_SELECTION_NOTIFY) {
+        ownerChanged(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
+        return;
+    }
+    switch (type) {
+    case XCB_SELECTION_NOTIFY:
+        m_reader.handleSelectionNotify(reinterpret_cast<const xcb_selection_notify_event_t&>(event), now);
+        collectResult();
+        break;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (!m_server.handlePropertyNotify(notify, now))
+            m_reader.handlePropertyNotify(notify, now);
+        collectResult();
+        break;
+    }
+    case XCB_SELECTION_REQUEST:
+        m_server.handleSelectionRequest(reinterpret_cast<const xcb_selection_request_event_t&>(event), now);
+        break;
+    case XCB_SELECTION_CLEAR:
+        m_server.handleSelectionClear(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectionWorker::ownerChanged(const xcb_xfixes_selection_notify_event_t& event)
+{
+    if (event.selection != m_x.atom("CLIPBOARD"))
+        return;
+    const FetchRequest request { event.owner, event.selection_timestamp, m_writesSeen };
+    if (event.owner != XCB_NONE && event.owner != m_x.window() && !isOwnWindow(event.owner)) {
+        ownerChangedToOther(request);
+        return;
+    }
+    m_reader.abandon();
+    m_pending.reset();
+    m_lastDelivered.reset();
+    WorkerChange change;
+    change.writesSeen = m_writesSeen;
+    if (event.owner == XCB_NONE) {
+        change.kind = WorkerChange::Kind::Empty;
+        change.vanished = event.subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+        change.unreadBefore = m_unread;
+    } else if (event.owner == m_x.window()) {
+        change.kind = WorkerChange::Kind::OwnWrite;
+        change.writeId = m_server.writeIdFor(event.selection_timestamp);
+    } else {
+        change.content.own = true; // another pasteboard of this process: nothing to read
+    }
+    m_unread = false;
+    deliver(std::move(change));
+}
+
+void SelectionWorker::ownerChangedToOther(const FetchRequest& request)
+{
+    m_unread = true;
+    if (!m_lastDelivered || m_lastDelivered->owner != request.owner)
+        m_interval = m_baseInterval.load();
+    if (m_reader.isActive() && m_reader.request().owner == request.owner) {
+        // The client being read took the clipboard again; some do that whenever they are
+        // read. Finishing this read and reading once more later cannot loop.
+        m_reader.updateTime(request.time);
+    } else {
+        m_reader.abandon();
+    }
+    m_pending = request;
+}
+
+void SelectionWorker::startFetch(Clock::time_point now)
+{
+    const FetchRequest request = *m_pending;
+    m_pending.reset();
+    m_lastFetchStart = now;
+    // A fresh property per read keeps late answers to an abandoned read out of this one.
+    const QByteArray property = "VANTOR_SELECTION_" + QByteArray::number(m_fetchSerial++ % readProperties);
+    m_reader.start(request, m_x.atom(property), now);
+}
+
+void SelectionWorker::collectResult()
+{
+    std::optional<ClipboardContent> content = m_reader.takeResult();
+    if (!content)
+        return;
+    const FetchRequest& request = m_reader.request();
+    m_unread = m_pending.has_value();
+    if (m_lastDelivered && m_lastDelivered->owner == request.owner && m_lastDelivered->content == *content) {
+        m_interval = std::min(m_interval * 2, maxInterval);
+        qCDebug(lcPasteboard) << "owner" << request.owner << "offered the same content again; next read in"
+                              << m_interval.count() << "ms at the earliest";
+        return;
+    }
+    m_interval = m_baseInterval.load();
+    m_lastDelivered = Delivered { request.owner, *content };
+    WorkerChange change;
+    change.content = std::move(*content);
+    change.writesSeen = request.writesSeen;
+    deliver(std::move(change));
+}
+
+void SelectionWorker::deliver(WorkerChange change)
+{
+    if (m_sink)
+        m_sink(std::move(change));
+}
+
+std::optional<Clock::time_point> SelectionWorker::nextDeadline() const
+{
+    std::optional<Clock::time_point> next = m_reader.deadline();
+    const auto consider = [&next](std::optional<Clock::time_point> candidate) {
+        if (candidate && (!next || *candidate < *next))
+            next = candidate;
+    };
+    consider(m_server.deadline());
+    if (m_pending && !m_reader.isActive())
+        consider(m_lastFetchStart + m_interval);
+    return next;
+}
+
+void SelectionWorker::waitForActivity(Clock::time_point now)
+{
+    int timeoutMs = -1;
+    if (const std::optional<Clock::time_point> deadline = nextDeadline()) {
+        const auto left = std::chrono::ceil<milliseconds>(*deadline - now).count();
+        timeoutMs = int(std::clamp<decltype(left)>(left, 0, 60'000));
+    }
+    pollfd fds[2] = { { xcb_get_file_descriptor(m_x.get()), POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
+    if (::poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+    }
+}
+
+} // namespace vantor::platform::x11

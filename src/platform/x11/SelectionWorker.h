@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ClipboardContent.h"
+#include "SelectionOffer.h"
+#include "SelectionReader.h"
+#include "SelectionServer.h"
+#include "XcbConnection.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+struct xcb_xfixes_selection_notify_event_t;
+
+namespace vantor::platform::x11 {
+
+// One clipboard change as the worker reports it to the main thread.
+struct WorkerChange {
+    enum class Kind {
+        Content, // another client's content (or another pasteboard's of this process, marked own)
+        OwnWrite, // one of our writes took the clipboard
+        Empty, // no owner any more
+    };
+    Kind kind = Kind::Content;
+    ClipboardContent content;
+    quint64 writeId = 0; // OwnWrite: which write
+    quint64 writesSeen = 0; // how many of our writes the worker had taken on when the change happened
+    bool vanished = false; // Empty: the owner quit or its window was destroyed
+    bool unreadBefore = false; // Empty: a change just before could not be read any more
+};
+
+// The clipboard's thread: its own X connection, XFixes notifications of owner changes,
+// throttled and coalesced reads of other clients' content, and the serving of our writes.
+// Results go out through the sink, called on the worker thread.
+class SelectionWorker {
+public:
+    using Sink = std::function<void(WorkerChange)>;
+
+    SelectionWorker(const QByteArray& displayName, Sink sink);
+    ~SelectionWorker();
+    SelectionWorker(const SelectionWorker&) = delete;
+    SelectionWorker& operator=(const SelectionWorker&) = delete;
+
+    bool isConnected() const { return m_connected; }
+
+    // Thread-safe; take effect with the next read.
+    void setFetchInterval(std::chrono::milliseconds interval) { m_baseInterval = interval; }
+    void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void write(const SelectionOffer& offer);
+
+private:
+    struct Delivered {
+        xcb_window_t owner;
+        ClipboardContent content;
+    };
+
+    void run();
+    void takeWrites();
+    void handleDeadlines(Clock::time_point now);
+    bool drainEvents();
+    void dispatch(const xcb_generic_event_t& event, Clock::time_point now);
+    void ownerChanged(const xcb_xfixes_selection_notify_event_t& event);
+    void ownerChangedToOther(const FetchRequest& request);
+    void startFetch(Clock::time_point now);
+    void collectResult();
+    void deliver(WorkerChange change);
+    void waitForActivity(Clock::time_point now);
+    std::optional<Clock::time_point> nextDeadline() const;
+    void wake();
+
+    XcbConnection m_x;
+    SelectionReader m_reader;
+    SelectionServer m_server;
+    Sink m_sink;
+    bool m_connected = false;
+    int m_wakeFd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+    std::atomic<std::chrono::milliseconds> m_baseInterval { std::chrono::milliseconds(150) };
+    std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
+
+    std::mutex m_writesMutex;
+    QList<SelectionOffer> m_writes; // guarded by m_writesMutex
+
+    // Worker-thread state.
+    quint64 m_writesSeen = 0;
+    std::optional<FetchRequest> m_pending;
+    Clock::time_point m_lastFetchStart;
+    std::chrono::milliseconds m_interval { 150 };
+    bool m_unread = false;
+    std::optional<Delivered> m_lastDelivered;
+    unsigned m_fetchSerial = 0;
+};
+
+} // namespace vantor::platform::x11

@@ -1,0 +1,52 @@
+#include "UriList.h"
+
+#include <algorithm>
+
+namespace vantor::platform::x11::UriList {
+
+namespace {
+
+QList<QUrl> parseLines(QByteArrayView data, qsizetype skipLines)
+{
+    QList<QUrl> urls;
+    const QList<QByteArray> lines = data.toByteArray().split('\n');
+    for (qsizetype i = skipLines; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line);
+        if (url.isValid())
+            urls.append(url);
+    }
+    return urls;
+}
+
+} // namespace
+
+QList<QUrl> parse(QByteArrayView data)
+{
+    return parseLines(data, 0);
+}
+
+QList<QUrl> parseGnomeCopiedFiles(QByteArrayView data)
+{
+    // The first line says whether the files were copied or cut; both are a copy for us.
+    return parseLines(data, 1);
+}
+
+QByteArray forFile(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+}
+
+QByteArray gnomeCopiedFilesForFile(const QString& path)
+{
+    return "copy\n" + QUrl::fromLocalFile(path).toEncoded();
+}
+
+bool containsLocalFile(const QList<QUrl>& urls)
+{
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace vantor::platform::x11::UriList

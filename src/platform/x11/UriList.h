@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace vantor::platform::x11 {
+
+// The two file-list formats of X11 desktops: "text/uri-list" (RFC 2483: one URI per line,
+// CRLF, '#' comments) and GNOME's "x-special/gnome-copied-files" ("copy" or "cut", then
+// one URI per line).
+namespace UriList {
+
+QList<QUrl> parse(QByteArrayView data);
+QList<QUrl> parseGnomeCopiedFiles(QByteArrayView data);
+
+QByteArray forFile(const QString& path);
+QByteArray gnomeCopiedFilesForFile(const QString& path);
+
+bool containsLocalFile(const QList<QUrl>& urls);
+
+} // namespace UriList
+
+} // namespace vantor::platform::x11

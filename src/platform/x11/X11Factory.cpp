@@ -1,0 +1,32 @@
+#include "platform/PlatformFactory.h"
+
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11Workspace.h"
+
+#include <xcb/xcb.h>
+
+namespace vantor::platform {
+
+QString checkDesktop()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("no X display (DISPLAY is not set); Vantor needs an X11 session");
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (error != 0)
+        return QStringLiteral("cannot connect to the X display %1").arg(qEnvironmentVariable("DISPLAY"));
+    return {};
+}
+
+std::unique_ptr<Pasteboard> createPasteboard()
+{
+    return std::make_unique<X11Pasteboard>();
+}
+
+std::unique_ptr<Workspace> createWorkspace()
+{
+    return std::make_unique<X11Workspace>();
+}
+
+} // namespace vantor::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+#include "platform/x11/ClipboardContent.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <memory>
+
+namespace vantor::platform {
+
+namespace x11 {
+class SelectionWorker;
+struct SelectionOffer;
+struct WorkerChange;
+} // namespace x11
+
+// The X11 CLIPBOARD selection. A worker thread with its own X connection watches the
+// owner (XFixes), reads each new content once and serves our writes; the main thread
+// only ever reads the last snapshot the worker handed over, so it never waits on X.
+class X11Pasteboard final : public Pasteboard {
+    Q_OBJECT
+public:
+    // An empty display name means $DISPLAY.
+    explicit X11Pasteboard(QObject* parent = nullptr, const QByteArray& displayName = {});
+    ~X11Pasteboard() override;
+
+    // False when there is no X server (or it lacks XFIXES): the clipboard then stays empty.
+    bool isConnected() const;
+
+    // Shortest time between the starts of two reads of other clients' content (150 ms);
+    // changes in between are coalesced into the newest.
+    void setFetchInterval(std::chrono::milliseconds interval);
+    // How long one conversion may take before its owner is given up on (1 s).
+    void setConversionTimeout(std::chrono::milliseconds timeout);
+
+    qint64 changeCount() const override;
+    QStringList types() const override;
+    bool isOwnContent() const override;
+    std::optional<QString> string(const QString& type) const override;
+    QList<QUrl> urls() const override;
+    std::optional<PasteboardImage> image() const override;
+    std::optional<QString> plainText() const override;
+
+    void writeText(const QString& text) override;
+    void writeFile(const QString& path) override;
+    void writePng(const QByteArray& png) override;
+
+private:
+    void apply(const x11::WorkerChange& change);
+    void applyOwnWrite(quint64 writeId);
+    void publishWrite(const x11::ClipboardContent& content, x11::SelectionOffer offer);
+
+    std::unique_ptr<x11::SelectionWorker> m_worker;
+    x11::ClipboardContent m_current;
+    x11::ClipboardContent m_written; // the content of our latest write
+    qint64 m_changeCount = 0;
+    quint64 m_lastWriteId = 0;
+    quint64 m_currentWriteId = 0; // the write m_current shows, 0 for anything else
+};
+
+} // namespace vantor::platform
