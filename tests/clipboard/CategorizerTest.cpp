@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         CategorizeCase{"same line without source", QStringLiteral("let x = 1"), none, ClipCategory::Text},
         CategorizeCase{"source ids are case-sensitive", QStringLiteral("ls"), QStringLiteral("com.apple.terminal"), ClipCategory::Text},
         CategorizeCase{"empty", QString(), none, ClipCategory::Text}),
-    [](const testing::TestParamInfo<CategorizeCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<CategorizeCase>& param) {
+        std::string name = param.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

@@ -1,0 +1,294 @@
+#include "clipboard/ClipboardMonitor.h"
+
+#include "clipboard/Categorizer.h"
+#include "clipboard/ClipStore.h"
+#include "common/Log.h"
+#include "platform/Pasteboard.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUuid>
+
+namespace vantor {
+
+namespace {
+
+const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
+const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
+const QString sourceType = QStringLiteral("org.nspasteboard.source");
+
+std::optional<QString> nonEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QString imageIdentity(const QByteArray& png)
+{
+    const QByteArray digest = QCryptographicHash::hash(png, QCryptographicHash::Sha256);
+    return QStringLiteral("img:") + QString::fromLatin1(digest.left(12).toHex());
+}
+
+} // namespace
+
+ClipboardMonitor::ClipboardMonitor(ClipStore& store, platform::Pasteboard& pasteboard,
+                                   platform::Workspace& workspace, ExcludedApps excludedApps,
+                                   PngConverter toPng, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_pasteboard(pasteboard)
+    , m_workspace(workspace)
+    , m_excludedApps(std::move(excludedApps))
+    , m_toPng(std::move(toPng))
+    , m_now([] { return QDateTime::currentDateTimeUtc(); })
+    , m_lastChangeCount(pasteboard.changeCount())
+    , m_frontmost(workspace.frontmostApplication())
+    , m_frontmostSince(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))
+{
+    m_imageWork.setMaxThreadCount(1);
+    m_timer.setInterval(pollIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::poll);
+    connect(&m_pasteboard, &platform::Pasteboard::ownerVanished, this, &ClipboardMonitor::ownerVanished);
+}
+
+ClipboardMonitor::~ClipboardMonitor()
+{
+    waitForBackgroundWork();
+}
+
+void ClipboardMonitor::start()
+{
+    m_timer.start();
+    if (m_observingActivations)
+        return;
+    m_observingActivations = true;
+    connect(&m_workspace, &platform::Workspace::applicationActivated, this,
+            &ClipboardMonitor::applicationActivated);
+}
+
+void ClipboardMonitor::waitForBackgroundWork()
+{
+    m_imageWork.waitForDone();
+}
+
+void ClipboardMonitor::applicationActivated(const std::optional<platform::RunningApplication>& app)
+{
+    if (!app && !m_frontmost)
+        return;
+    if (app && m_frontmost && app->pid == m_frontmost->pid && app->pid != 0)
+        return;
+    m_previousFrontmost = m_frontmost;
+    m_frontmost = app;
+    m_frontmostSince = m_now();
+}
+
+QList<platform::RunningApplication> ClipboardMonitor::sourceCandidates() const
+{
+    const std::optional<platform::RunningApplication> current =
+        m_frontmost ? m_frontmost : m_workspace.frontmostApplication();
+    QList<platform::RunningApplication> candidates;
+    if (m_frontmostSince.msecsTo(m_now()) < attributionWindowMs && m_previousFrontmost)
+        candidates.append(*m_previousFrontmost);
+    if (current)
+        candidates.append(*current);
+    return candidates;
+}
+
+void ClipboardMonitor::poll()
+{
+    const qint64 changeCount = m_pasteboard.changeCount();
+    if (changeCount == m_lastChangeCount)
+        return;
+    m_lastChangeCount = changeCount;
+    if (m_ignoreNextChange) {
+        m_ignoreNextChange = false;
+        return;
+    }
+    if (m_pasteboard.isOwnContent())
+        return;
+    const QStringList types = m_pasteboard.types();
+    if (types.contains(concealedType) || types.contains(transientType))
+        return;
+
+    const QList<platform::RunningApplication> candidates = sourceCandidates();
+    const QStringList excluded = m_excludedApps ? m_excludedApps() : QStringList();
+    for (const platform::RunningApplication& candidate : candidates) {
+        if (!candidate.appId.isEmpty() && excluded.contains(candidate.appId))
+            return;
+    }
+    const Source source = attribute(candidates.isEmpty() ? std::nullopt
+                                                         : std::optional(candidates.first()));
+    if (storeFiles(m_pasteboard.urls(), source))
+        return;
+    if (const std::optional<platform::PasteboardImage> image = m_pasteboard.image()) {
+        storeImageOffMain(image->data, image->isPng, image->mimeType, source);
+        return;
+    }
+    if (const std::optional<QString> text = m_pasteboard.plainText())
+        storeText(*text, source);
+}
+
+ClipboardMonitor::Source ClipboardMonitor::attribute(const std::optional<platform::RunningApplication>& app) const
+{
+    Source source;
+    if (app) {
+        source.bundleID = nonEmpty(app->appId);
+        source.appName = nonEmpty(app->name);
+    }
+    const QString marker = m_pasteboard.string(sourceType).value_or(QString());
+    if (!marker.isEmpty()) {
+        const QList<platform::RunningApplication> running = m_workspace.runningApplications(marker);
+        if (!running.isEmpty()) {
+            source.bundleID = marker;
+            source.appName = running.first().name.isEmpty() ? marker : running.first().name;
+        } else if (const std::optional<QString> installed = m_workspace.installedApplicationName(marker)) {
+            source.bundleID = marker;
+            source.appName = installed->isEmpty() ? marker : *installed;
+        } else {
+            source.bundleID = std::nullopt;
+            source.appName = marker;
+        }
+    }
+    source.capturedAt = m_now();
+    return source;
+}
+
+bool ClipboardMonitor::storeFiles(const QList<QUrl>& urls, const Source& source)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return false;
+    if (paths.size() > fileLimit) {
+        logLine(QStringLiteral("Vantor: %1 Dateien kopiert, nur die ersten %2 im Verlauf")
+                    .arg(paths.size())
+                    .arg(fileLimit));
+        paths.resize(fileLimit);
+    }
+    QList<ClipItem> items;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        ClipItem item;
+        item.category = ClipCategory::File;
+        item.text = paths[i];
+        item.sourceAppBundleID = source.bundleID;
+        item.sourceAppName = source.appName;
+        item.createdAt = source.capturedAt.addMSecs(-i);
+        items.append(item);
+    }
+    for (const ClipItem& item : items) {
+        try {
+            deliver(m_store.insert(item), m_lastChangeCount);
+        } catch (const StoreError& error) {
+            logLine(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: ") + error.message());
+        }
+    }
+    return true;
+}
+
+void ClipboardMonitor::storeText(const QString& text, const Source& source)
+{
+    if (Categorizer::trimmed(text).isEmpty())
+        return;
+    const qsizetype utf8Length = text.toUtf8().size();
+    if (utf8Length > textLimitBytes) {
+        logLine(QStringLiteral("Vantor: Textclip übersprungen (%1 Bytes über Limit)").arg(utf8Length));
+        return;
+    }
+    ClipItem item;
+    item.category = Categorizer::categorize(text, source.bundleID);
+    item.text = text;
+    item.sourceAppBundleID = source.bundleID;
+    item.sourceAppName = source.appName;
+    item.createdAt = source.capturedAt;
+    try {
+        deliver(m_store.insert(item), m_lastChangeCount);
+    } catch (const StoreError& error) {
+        logLine(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: ") + error.message());
+    }
+}
+
+void ClipboardMonitor::storeImageOffMain(const QByteArray& data, bool isPng, const QString& mimeType,
+                                         const Source& source)
+{
+    const qint64 changeCount = m_lastChangeCount;
+    const QString imagesDirectory = m_store.imagesDirectory();
+    QPointer<ClipboardMonitor> self(this);
+    ClipStore* store = &m_store;
+    PngConverter toPng = m_toPng;
+    m_imageWork.start([=] {
+        QByteArray png = data;
+        if (!isPng) {
+            const std::optional<QByteArray> converted = toPng ? toPng(data, mimeType) : std::nullopt;
+            if (!converted)
+                return;
+            png = *converted;
+        }
+        ClipItem item;
+        item.category = ClipCategory::Image;
+        item.text = imageIdentity(png);
+        item.byteCount = png.size();
+        item.sourceAppBundleID = source.bundleID;
+        item.sourceAppName = source.appName;
+        item.createdAt = source.capturedAt;
+        const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
+        QFile file(imagesDirectory + QLatin1Char('/') + fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size()) {
+            logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + file.errorString());
+            return;
+        }
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        item.imageFileName = fileName;
+        try {
+            const ClipItem stored = store->insert(item);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, stored, changeCount] {
+                    if (self)
+                        self->deliver(stored, changeCount);
+                },
+                Qt::QueuedConnection);
+        } catch (const StoreError& error) {
+            logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + error.message());
+        }
+    });
+}
+
+void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
+{
+    // Only the first clip of a change is the newest (files count down from it).
+    if (changeCount != m_newestRecordedChange) {
+        m_newestRecorded = stored;
+        m_newestRecordedChange = changeCount;
+    }
+    if (onNewItem)
+        onNewItem(stored);
+}
+
+void ClipboardMonitor::ownerVanished(qint64 changeCount)
+{
+    if (!m_newestRecorded || changeCount != m_newestRecordedChange)
+        return;
+    const ClipItem& clip = *m_newestRecorded;
+    switch (clip.category) {
+    case ClipCategory::Image: {
+        const QString name = clip.imageFileName.value_or(QString());
+        QFile file(m_store.imagesDirectory() + QLatin1Char('/') + name);
+        if (!name.isEmpty() && QFileInfo(name).fileName() == name && file.open(QIODevice::ReadOnly))
+            m_pasteboard.writePng(file.readAll());
+        break;
+    }
+    case ClipCategory::File:
+        m_pasteboard.writeFile(clip.text);
+        break;
+    default:
+        m_pasteboard.writeText(clip.text);
+        break;
+    }
+}
+
+} // namespace vantor

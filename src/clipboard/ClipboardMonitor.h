@@ -1,0 +1,99 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+#include "platform/Workspace.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace vantor {
+
+class ClipStore;
+namespace platform {
+class Pasteboard;
+}
+
+// Turns changes of the system clipboard into clips: polls the change count, skips content
+// that is secret, transient, excluded or our own, attributes the rest to an application and
+// stores it. Images are converted, hashed and written off the main thread.
+class ClipboardMonitor : public QObject {
+    Q_OBJECT
+public:
+    // Converts image bytes of the given MIME type to PNG; std::nullopt when they don't decode.
+    using PngConverter = std::function<std::optional<QByteArray>(const QByteArray&, const QString&)>;
+    using ExcludedApps = std::function<QStringList()>;
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr int pollIntervalMs = 300;
+    static constexpr qint64 attributionWindowMs = 300;
+    static constexpr int fileLimit = 25;
+    static constexpr qint64 textLimitBytes = 2 * 1024 * 1024;
+
+    ClipboardMonitor(ClipStore& store, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
+                     ExcludedApps excludedApps, PngConverter toPng, QObject* parent = nullptr);
+    ~ClipboardMonitor() override;
+
+    // Starts the poll timer and the tracking of application activations.
+    void start();
+
+    // The next detected change is skipped (set right before the application writes the clipboard).
+    void setIgnoreNextChange(bool ignore) { m_ignoreNextChange = ignore; }
+    bool ignoreNextChange() const { return m_ignoreNextChange; }
+
+    // Called on the main thread with every clip as stored.
+    std::function<void(const ClipItem&)> onNewItem;
+
+    // One poll; the timer calls it every 0.3 s.
+    void poll();
+
+    // Waits for image work that is still running (tests, shutdown).
+    void waitForBackgroundWork();
+
+    void setClockForTesting(Clock clock) { m_now = std::move(clock); }
+
+private:
+    struct Source {
+        std::optional<QString> bundleID;
+        std::optional<QString> appName;
+        QDateTime capturedAt;
+    };
+
+    void applicationActivated(const std::optional<platform::RunningApplication>& app);
+    QList<platform::RunningApplication> sourceCandidates() const;
+    Source attribute(const std::optional<platform::RunningApplication>& app) const;
+    bool storeFiles(const QList<QUrl>& urls, const Source& source);
+    void storeText(const QString& text, const Source& source);
+    void storeImageOffMain(const QByteArray& data, bool isPng, const QString& mimeType, const Source& source);
+    void deliver(const ClipItem& stored, qint64 changeCount);
+    void ownerVanished(qint64 changeCount);
+
+    ClipStore& m_store;
+    platform::Pasteboard& m_pasteboard;
+    platform::Workspace& m_workspace;
+    ExcludedApps m_excludedApps;
+    PngConverter m_toPng;
+    Clock m_now;
+
+    QTimer m_timer;
+    QThreadPool m_imageWork;
+    qint64 m_lastChangeCount = 0;
+    std::optional<platform::RunningApplication> m_frontmost;
+    std::optional<platform::RunningApplication> m_previousFrontmost;
+    QDateTime m_frontmostSince;
+    bool m_observingActivations = false;
+    bool m_ignoreNextChange = false;
+
+    // The newest clip this monitor stored and the change it came from, so that content
+    // whose owner quits can be served again (X11 clipboards die with their owner).
+    std::optional<ClipItem> m_newestRecorded;
+    qint64 m_newestRecordedChange = -1;
+};
+
+} // namespace vantor

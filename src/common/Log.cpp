@@ -1,0 +1,32 @@
+#include "common/Log.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <syslog.h>
+
+namespace vantor {
+
+namespace {
+std::atomic<LogSink> testSink{nullptr};
+std::once_flag syslogOpened;
+} // namespace
+
+void logLine(const QString& line)
+{
+    if (LogSink sink = testSink.load())
+        sink(line);
+    const QByteArray utf8 = line.toUtf8();
+    std::call_once(syslogOpened, [] { openlog("vantor", LOG_PID, LOG_USER); });
+    syslog(LOG_NOTICE, "%s", utf8.constData());
+    std::fprintf(stderr, "%s\n", utf8.constData());
+}
+
+void setLogSinkForTesting(LogSink sink)
+{
+    testSink.store(sink);
+}
+
+} // namespace vantor

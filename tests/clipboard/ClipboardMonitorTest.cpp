@@ -1,0 +1,315 @@
+#include "clipboard/ClipStore.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "common/Log.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWorkspace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace vantor;
+using platform::FakePasteboard;
+using platform::FakeWorkspace;
+using platform::RunningApplication;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+QStringList g_log;
+void collectLog(const QString& line) { g_log.append(line); }
+
+const RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 100, {}};
+const RunningApplication terminal{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 200, {}};
+const RunningApplication vault{QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"), 300, {}};
+
+class ClipboardMonitorTest : public testing::Test {
+protected:
+    ClipboardMonitorTest()
+    {
+        g_log.clear();
+        setLogSinkForTesting(&collectLog);
+        m_workspace.setFrontmostApplication(editor);
+        m_pasteboard.copyText(QStringLiteral("there before launch"));
+        m_monitor = std::make_unique<ClipboardMonitor>(
+            m_store, m_pasteboard, m_workspace, [this] { return m_excluded; },
+            [this](const QByteArray& data, const QString&) -> std::optional<QByteArray> {
+                m_converterCalled = true;
+                if (data.startsWith("bad"))
+                    return std::nullopt;
+                return QByteArray("\x89PNG converted ") + data;
+            });
+        m_monitor->setClockForTesting([this] { return m_now; });
+        m_monitor->onNewItem = [this](const ClipItem& item) { m_delivered.append(item); };
+        m_monitor->start();
+    }
+    ~ClipboardMonitorTest() override { setLogSinkForTesting(nullptr); }
+
+    QList<ClipItem> history() { return m_store.fetchAll(); }
+
+    void advance(qint64 ms) { m_now = m_now.addMSecs(ms); }
+
+    // Runs image work to the end and delivers its result on this thread.
+    void finishImageWork()
+    {
+        m_monitor->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+    ClipStore m_store{m_dir.path()};
+    FakePasteboard m_pasteboard;
+    FakeWorkspace m_workspace;
+    QStringList m_excluded;
+    bool m_converterCalled = false;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+    QDateTime m_now = QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC);
+    QList<ClipItem> m_delivered;
+};
+
+TEST_F(ClipboardMonitorTest, RecordsChangesAfterCreationOnly)
+{
+    m_monitor->poll();
+    EXPECT_TRUE(history().isEmpty());
+    m_pasteboard.copyText(QStringLiteral("first copy"));
+    m_monitor->poll();
+    m_monitor->poll(); // no change: nothing more
+    const QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].text, QStringLiteral("first copy"));
+    EXPECT_EQ(clips[0].sourceAppBundleID, editor.appId);
+    EXPECT_EQ(clips[0].sourceAppName, editor.name);
+    EXPECT_EQ(clips[0].createdAt, m_now);
+    ASSERT_EQ(m_delivered.size(), 1);
+    EXPECT_EQ(m_delivered[0], clips[0]);
+}
+
+TEST_F(ClipboardMonitorTest, SkipsOwnSecretAndTransientContent)
+{
+    m_monitor->setIgnoreNextChange(true);
+    m_pasteboard.copyText(QStringLiteral("our own write"));
+    m_monitor->poll();
+    EXPECT_FALSE(m_monitor->ignoreNextChange());
+
+    m_pasteboard.writeText(QStringLiteral("served by us"));
+    m_monitor->poll();
+
+    for (const QString& marker : {QStringLiteral("org.nspasteboard.ConcealedType"), QStringLiteral("org.nspasteboard.TransientType")}) {
+        m_pasteboard.copyText(QStringLiteral("secret ") + marker);
+        m_pasteboard.setTypes({QStringLiteral("UTF8_STRING"), marker});
+        m_monitor->poll();
+    }
+    EXPECT_TRUE(history().isEmpty());
+
+    m_pasteboard.copyText(QStringLiteral("another application's copy"));
+    m_monitor->poll();
+    EXPECT_EQ(history().size(), 1);
+}
+
+struct AttributionCase {
+    const char* name;
+    qint64 detectedAfterMs;
+    QStringList excluded;
+    std::optional<QString> expectedSource; // nullopt: nothing recorded
+};
+
+void PrintTo(const AttributionCase& c, std::ostream* os) { *os << c.name; }
+
+class AttributionTest : public ClipboardMonitorTest, public testing::WithParamInterface<AttributionCase> {};
+
+TEST_P(AttributionTest, AttributesByTheAttributionWindow)
+{
+    const AttributionCase& c = GetParam();
+    m_excluded = c.excluded;
+    m_workspace.activate(terminal); // editor was in front before
+    advance(c.detectedAfterMs);
+    m_pasteboard.copyText(QStringLiteral("copied"));
+    m_monitor->poll();
+    const QList<ClipItem> clips = history();
+    if (!c.expectedSource) {
+        EXPECT_TRUE(clips.isEmpty());
+        return;
+    }
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].sourceAppBundleID, c.expectedSource);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AttributionTest,
+    testing::Values(AttributionCase{"PreviousWithinWindow", 299, {}, editor.appId},
+                    AttributionCase{"CurrentAfterWindow", 300, {}, terminal.appId},
+                    AttributionCase{"PreviousExcluded", 100, {editor.appId}, std::nullopt},
+                    AttributionCase{"CurrentExcludedWithinWindow", 100, {terminal.appId}, std::nullopt},
+                    AttributionCase{"PreviousExcludedAfterWindow", 500, {editor.appId}, terminal.appId}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ClipboardMonitorTest, ReactivatingTheSameProcessKeepsThePreviousApplication)
+{
+    m_workspace.activate(terminal);
+    advance(1000);
+    m_workspace.activate(terminal); // same pid: ignored, the switch time stays
+    m_pasteboard.copyText(QStringLiteral("copied"));
+    m_monitor->poll();
+    EXPECT_EQ(history().value(0).sourceAppBundleID, terminal.appId);
+}
+
+TEST_F(ClipboardMonitorTest, SourceMarkerOverridesTheFrontmostApplication)
+{
+    m_workspace.setRunningApplications({terminal});
+    m_workspace.setInstalledApplication(QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator"));
+    const struct {
+        QString marker;
+        std::optional<QString> bundleID;
+        QString name;
+    } cases[] = {
+        {terminal.appId, terminal.appId, terminal.name},
+        {QStringLiteral("org.gnome.Calculator"), QStringLiteral("org.gnome.Calculator"), QStringLiteral("Calculator")},
+        {QStringLiteral("com.example.unknown"), std::nullopt, QStringLiteral("com.example.unknown")},
+    };
+    for (const auto& c : cases) {
+        m_pasteboard.copyText(QStringLiteral("marked ") + c.marker);
+        m_pasteboard.setString(QStringLiteral("org.nspasteboard.source"), c.marker);
+        m_monitor->poll();
+        const ClipItem clip = history().first();
+        EXPECT_EQ(clip.sourceAppBundleID, c.bundleID) << c.marker.toStdString();
+        EXPECT_EQ(clip.sourceAppName, c.name) << c.marker.toStdString();
+    }
+}
+
+TEST_F(ClipboardMonitorTest, KeepsTheFirstTwentyFiveFilesInOrder)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < 30; ++i)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/home/u/file %1").arg(i)));
+    urls.insert(3, QUrl(QStringLiteral("https://example.com/not-a-file")));
+    m_pasteboard.copyUrls(urls);
+    m_pasteboard.setPlainText(QStringLiteral("text that loses to the files"));
+    m_monitor->poll();
+    const QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), 25);
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(clips[i].category, ClipCategory::File);
+        EXPECT_EQ(clips[i].text, QStringLiteral("/home/u/file %1").arg(i));
+        EXPECT_EQ(clips[i].createdAt, m_now.addMSecs(-i));
+    }
+    EXPECT_EQ(g_log, QStringList{QStringLiteral("Vantor: 30 Dateien kopiert, nur die ersten 25 im Verlauf")});
+}
+
+TEST_F(ClipboardMonitorTest, TextRulesAndLimit)
+{
+    const struct {
+        QString text;
+        bool recorded;
+    } cases[] = {
+        {QStringLiteral(" \n\t \r\n"), false},
+        {QString(ClipboardMonitor::textLimitBytes, QLatin1Char('a')), true},
+        {QString(ClipboardMonitor::textLimitBytes + 1, QLatin1Char('b')), false},
+        {QString(ClipboardMonitor::textLimitBytes / 2, QChar(0x00E9)), true}, // two UTF-8 bytes each
+        {QString(ClipboardMonitor::textLimitBytes / 2, QChar(0x00FC)) + QLatin1Char('x'), false},
+        {QStringLiteral("  keeps its spaces \n"), true},
+    };
+    for (const auto& c : cases) {
+        m_pasteboard.copyText(c.text);
+        m_monitor->poll();
+        const QList<ClipItem> clips = history();
+        const bool found = std::any_of(clips.begin(), clips.end(), [&](const ClipItem& i) { return i.text == c.text; });
+        EXPECT_EQ(found, c.recorded) << c.text.left(20).toStdString() << " of " << c.text.size();
+    }
+    EXPECT_EQ(g_log, (QStringList{QStringLiteral("Vantor: Textclip übersprungen (2097153 Bytes über Limit)"),
+                                  QStringLiteral("Vantor: Textclip übersprungen (2097153 Bytes über Limit)")}));
+}
+
+TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
+{
+    // The bytes are taken as they are; "abc" has a well-known SHA-256.
+    const QByteArray png("abc");
+    m_pasteboard.copyImage(png);
+    m_pasteboard.setPlainText(QStringLiteral("text beside the image"));
+    m_monitor->poll();
+    finishImageWork();
+    QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), 1);
+    const ClipItem image = clips[0];
+    EXPECT_EQ(image.category, ClipCategory::Image);
+    EXPECT_EQ(image.text, QStringLiteral("img:ba7816bf8f01cfea414140de"));
+    EXPECT_EQ(image.byteCount, png.size());
+    ASSERT_TRUE(image.imageFileName);
+    EXPECT_TRUE(image.imageFileName->endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(*image.imageFileName, image.imageFileName->toUpper().replace(QStringLiteral(".PNG"), QStringLiteral(".png")));
+    EXPECT_FALSE(m_converterCalled);
+    QFile file(m_store.imagesDirectory() + QLatin1Char('/') + *image.imageFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+    EXPECT_EQ(m_delivered.size(), 1);
+
+    advance(5000);
+    m_pasteboard.copyImage(png);
+    m_monitor->poll();
+    finishImageWork();
+    clips = history();
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].createdAt, m_now);
+    EXPECT_EQ(QDir(m_store.imagesDirectory()).entryList(QDir::Files), QStringList{*image.imageFileName});
+}
+
+TEST_F(ClipboardMonitorTest, ConvertsOtherImagesAndDropsUndecodableOnes)
+{
+    m_pasteboard.copyImage("bad tiff", false, QStringLiteral("image/tiff"));
+    m_monitor->poll();
+    finishImageWork();
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(g_log.isEmpty());
+
+    m_pasteboard.copyImage("good tiff", false, QStringLiteral("image/tiff"));
+    m_monitor->poll();
+    finishImageWork();
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].byteCount, QByteArray("\x89PNG converted good tiff").size());
+}
+
+TEST_F(ClipboardMonitorTest, LogsStoreFailuresAndGoesOn)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir.path() + QStringLiteral("/history.sqlite")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON clip WHEN NEW.text = 'refused' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused by test'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    m_pasteboard.copyText(QStringLiteral("refused"));
+    m_monitor->poll();
+    ASSERT_EQ(g_log.size(), 1);
+    EXPECT_TRUE(g_log[0].startsWith(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: "))) << g_log[0].toStdString();
+    m_pasteboard.copyText(QStringLiteral("accepted"));
+    m_monitor->poll();
+    EXPECT_EQ(history().size(), 1);
+}
+
+TEST_F(ClipboardMonitorTest, ServesTheNewestClipWhenItsOwnerQuits)
+{
+    m_pasteboard.copyText(QStringLiteral("keep me"));
+    m_monitor->poll();
+    m_pasteboard.simulateOwnerVanished();
+    ASSERT_EQ(m_pasteboard.writes().size(), 1);
+    EXPECT_EQ(m_pasteboard.writes()[0].payload.toString(), QStringLiteral("keep me"));
+    m_monitor->poll(); // our own write is not a new clip
+    EXPECT_EQ(history().size(), 1);
+
+    // A secret that vanishes is never brought back, nor is the clip before it.
+    m_pasteboard.clearWrites();
+    m_pasteboard.copyText(QStringLiteral("password"));
+    m_pasteboard.setTypes({QStringLiteral("org.nspasteboard.ConcealedType")});
+    m_monitor->poll();
+    m_pasteboard.simulateOwnerVanished();
+    EXPECT_TRUE(m_pasteboard.writes().isEmpty());
+}
+
+} // namespace
