@@ -1,0 +1,61 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="clip.image.title">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="error.storeInit.title">
+        <source>Vantor cannot open its clipboard history</source>
+        <translation>Vantor cannot open its clipboard history</translation>
+    </message>
+    <message id="time.daysAgo" numerus="yes">
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n day ago</numerusform>
+            <numerusform>%n days ago</numerusform>
+        </translation>
+    </message>
+    <message id="time.hoursAgo" numerus="yes">
+        <source>%n hr ago</source>
+        <translation>
+            <numerusform>%n hr ago</numerusform>
+            <numerusform>%n hr ago</numerusform>
+        </translation>
+    </message>
+    <message id="time.justNow">
+        <source>just now</source>
+        <translation>just now</translation>
+    </message>
+    <message id="time.minutesAgo" numerus="yes">
+        <source>%n min ago</source>
+        <translation>
+            <numerusform>%n min ago</numerusform>
+            <numerusform>%n min ago</numerusform>
+        </translation>
+    </message>
+    <message id="time.monthsAgo" numerus="yes">
+        <source>%n mo ago</source>
+        <translation>
+            <numerusform>%n mo ago</numerusform>
+            <numerusform>%n mo ago</numerusform>
+        </translation>
+    </message>
+    <message id="time.weeksAgo" numerus="yes">
+        <source>%n wk ago</source>
+        <translation>
+            <numerusform>%n wk ago</numerusform>
+            <numerusform>%n wk ago</numerusform>
+        </translation>
+    </message>
+    <message id="time.yearsAgo" numerus="yes">
+        <source>%n yr ago</source>
+        <translation>
+            <numerusform>%n yr ago</numerusform>
+            <numerusform>%n yr ago</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

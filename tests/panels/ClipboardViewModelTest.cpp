@@ -1,0 +1,503 @@
+#include "ViewModelFixture.h"
+
+#include "common/Log.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+namespace vantor::test {
+namespace {
+
+// ---------------------------------------------------------------- search
+
+struct SearchCase {
+    const char* name;
+    QString query;
+    QStringList expected; // texts, newest first
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SearchTest : public ClipboardViewModelTest, public testing::WithParamInterface<SearchCase> {
+protected:
+    void SetUp() override
+    {
+        ClipboardViewModelTest::SetUp();
+        ClipItem image;
+        image.category = ClipCategory::Image;
+        image.text = QStringLiteral("img:0123456789abcdef01234567");
+        image.imageFileName = QStringLiteral("A.png");
+        image.sourceAppName = QStringLiteral("GIMP");
+        add(image);
+        addText(QStringLiteral("Cafe racer"), QStringLiteral("Mail"));
+        addText(QStringLiteral("Café au lait"), QStringLiteral("Notes"));
+        addText(QStringLiteral("hello\nworld"), QStringLiteral("Terminal"));
+        addText(QStringLiteral("Hello World"), QStringLiteral("Firefox"));
+    }
+};
+
+const QStringList everything = strings(
+    {"Hello World", "hello\nworld", "Café au lait", "Cafe racer", "img:0123456789abcdef01234567"});
+
+const SearchCase searchCases[] = {
+    {"Empty", QString(), everything},
+    {"OnlySpaces", QStringLiteral("   "), everything},
+    {"SpacesAndTabs", QStringLiteral(" \t \t"), everything},
+    {"NoBreakSpace", QStringLiteral("\u00A0"), everything},
+    {"TrimmedAtBothEnds", QStringLiteral("  world\t"), strings({"Hello World", "hello\nworld"})},
+    {"CaseIgnored", QStringLiteral("HELLO"), strings({"Hello World", "hello\nworld"})},
+    {"InnerSpaceKept", QStringLiteral("hello world"), strings({"Hello World"})},
+    {"NewlineNotTrimmed", QStringLiteral("world\n"), {}},
+    {"OnlyNewline", QStringLiteral("\n"), strings({"hello\nworld"})},
+    {"NewlineMatchedLiterally", QStringLiteral("hello\n"), strings({"hello\nworld"})},
+    {"ApplicationName", QStringLiteral("firefox"), strings({"Hello World"})},
+    {"ApplicationNamePart", QStringLiteral("term"), strings({"hello\nworld"})},
+    {"AccentNotIgnored", QStringLiteral("cafe"), strings({"Cafe racer"})},
+    {"AccentRequired", QStringLiteral("café"), strings({"Café au lait"})},
+    {"AccentCaseFolded", QStringLiteral("CAFÉ"), strings({"Café au lait"})},
+    {"DecomposedAccent", QStringLiteral("cafe\u0301"), strings({"Café au lait"})},
+    {"ImageIdentity", QStringLiteral("img:0123"), strings({"img:0123456789abcdef01234567"})},
+    {"ImageApplication", QStringLiteral("gimp"), strings({"img:0123456789abcdef01234567"})},
+    {"NoMatch", QStringLiteral("zebra"), {}},
+};
+
+TEST_P(SearchTest, FiltersByTextAndApplication)
+{
+    model().setSearchQuery(GetParam().query);
+    EXPECT_EQ(texts(model().filtered()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, SearchTest, testing::ValuesIn(searchCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ClipboardViewModelTest, DecomposedTextInClipKeepsItsAccent)
+{
+    addText(QStringLiteral("Cafe\u0301 noir"));
+    model().setSearchQuery(QStringLiteral("cafe "));
+    EXPECT_TRUE(model().filtered().isEmpty());
+    model().setSearchQuery(QStringLiteral("café"));
+    EXPECT_EQ(model().filtered().size(), 1);
+}
+
+// ---------------------------------------------------------------- category filter
+
+TEST_F(ClipboardViewModelTest, CategoryFilterNarrowsListsButNotAvailableCategories)
+{
+    addCategory(ClipCategory::Code, QStringLiteral("int main()"));
+    addCategory(ClipCategory::Image, QStringLiteral("img:aaaaaaaaaaaaaaaaaaaaaaaa"), true, 1);
+    addCategory(ClipCategory::Text, QStringLiteral("pinned text"), true, 0);
+    addCategory(ClipCategory::Image, QStringLiteral("img:bbbbbbbbbbbbbbbbbbbbbbbb"));
+    addCategory(ClipCategory::Url, QStringLiteral("https://example.org"));
+    addCategory(ClipCategory::Image, QStringLiteral("img:cccccccccccccccccccccccc"), true, 0);
+
+    model().setCategoryFilter(ClipCategory::Image);
+
+    EXPECT_EQ(texts(model().filtered()),
+              strings({"img:cccccccccccccccccccccccc", "img:bbbbbbbbbbbbbbbbbbbbbbbb",
+                       "img:aaaaaaaaaaaaaaaaaaaaaaaa"}));
+    EXPECT_EQ(texts(model().pinnedItems()),
+              strings({"img:cccccccccccccccccccccccc", "img:aaaaaaaaaaaaaaaaaaaaaaaa"}));
+    const QList<ClipCategory> declarationOrder = {ClipCategory::Text, ClipCategory::Url,
+                                                  ClipCategory::Image, ClipCategory::Code};
+    EXPECT_EQ(model().availableCategories(), declarationOrder);
+
+    model().setSearchQuery(QStringLiteral("bbbb"));
+    EXPECT_EQ(texts(model().filtered()), strings({"img:bbbbbbbbbbbbbbbbbbbbbbbb"}));
+    EXPECT_TRUE(model().pinnedItems().isEmpty());
+    EXPECT_EQ(model().availableCategories(), declarationOrder);
+}
+
+TEST_F(ClipboardViewModelTest, CategoryFilterAsRawValue)
+{
+    struct Case {
+        const char* raw;
+        std::optional<ClipCategory> expected;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"image", ClipCategory::Image, "image"}, {"url", ClipCategory::Url, "url"},
+        {"", std::nullopt, ""},                  {"Image", std::nullopt, ""},
+        {"pictures", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        model().setCategoryFilter(ClipCategory::Code);
+        model().setCategoryFilterRaw(QString::fromLatin1(c.raw));
+        EXPECT_EQ(model().categoryFilter(), c.expected) << c.raw;
+        EXPECT_EQ(model().property("categoryFilter").toString(), QLatin1String(c.readBack)) << c.raw;
+    }
+}
+
+TEST_F(ClipboardViewModelTest, EmptyHistoryHasNoCategories)
+{
+    EXPECT_TRUE(model().items().isEmpty());
+    EXPECT_TRUE(model().availableCategories().isEmpty());
+}
+
+// ---------------------------------------------------------------- pinned and frequent lists
+
+TEST_F(ClipboardViewModelTest, PinnedSortedByPositionStableOnTies)
+{
+    addPinned(QStringLiteral("second"), 1);
+    addPinned(QStringLiteral("tie older"), 0);
+    addText(QStringLiteral("not pinned"));
+    addPinned(QStringLiteral("tie newer"), 0);
+    addPinned(QStringLiteral("last"), 5);
+    EXPECT_EQ(texts(model().pinnedItems()), strings({"tie newer", "tie older", "second", "last"}));
+}
+
+TEST_F(ClipboardViewModelTest, FrequentListRules)
+{
+    addUsed(QStringLiteral("fifth, used twice, oldest"), 2);
+    addUsed(QStringLiteral("twice older"), 2);
+    addUsed(QStringLiteral("once"), 1);
+    addUsed(QStringLiteral("pinned, used often"), 9, true);
+    addUsed(QStringLiteral("five times"), 5);
+    addUsed(QStringLiteral("never"), 0);
+    addUsed(QStringLiteral("twice newer"), 2);
+    addUsed(QStringLiteral("three times"), 3);
+
+    EXPECT_EQ(texts(model().frequentItems()),
+              strings({"five times", "three times", "twice newer", "twice older"}));
+
+    // Frequent clips come from the filtered list: hiding the busiest lets the fifth in.
+    model().setSearchQuery(QStringLiteral("ice"));
+    EXPECT_EQ(texts(model().frequentItems()),
+              strings({"twice newer", "twice older", "fifth, used twice, oldest"}));
+}
+
+// ---------------------------------------------------------------- reordering pins
+
+struct MoveCase {
+    const char* name;
+    int from;
+    int onto;
+    QStringList expected;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MovePinTest : public ClipboardViewModelTest, public testing::WithParamInterface<MoveCase> {};
+
+const MoveCase moveCases[] = {
+    {"FirstOntoThird", 0, 2, strings({"p2", "p3", "p1"})},
+    {"ThirdOntoFirst", 2, 0, strings({"p3", "p1", "p2"})},
+    {"FirstOntoSecond", 0, 1, strings({"p2", "p1", "p3"})},
+    {"SecondOntoFirst", 1, 0, strings({"p2", "p1", "p3"})},
+    {"SecondOntoThird", 1, 2, strings({"p1", "p3", "p2"})},
+    {"OntoItself", 1, 1, strings({"p1", "p2", "p3"})},
+    {"UnpinnedItem", 3, 0, strings({"p1", "p2", "p3"})},
+    {"OntoUnpinned", 0, 3, strings({"p1", "p2", "p3"})},
+};
+
+TEST_P(MovePinTest, ReordersAndStores)
+{
+    // Positions deliberately not 0..2, and the newest clip first in the history, so that
+    // neither the stored numbers nor the history order can stand in for the pinned order.
+    const ClipItem p3 = addPinned(QStringLiteral("p3"), 7);
+    const ClipItem p2 = addPinned(QStringLiteral("p2"), 4);
+    const ClipItem p1 = addPinned(QStringLiteral("p1"), 2);
+    const ClipItem loose = addText(QStringLiteral("loose"));
+    const QList<ClipItem> clips = {p1, p2, p3, loose};
+
+    // A search that hides the other clips must not matter: the move works on the history.
+    model().setSearchQuery(QStringLiteral("p1"));
+    model().movePin(clips[GetParam().from], clips[GetParam().onto]);
+    model().setSearchQuery({});
+
+    EXPECT_EQ(texts(model().pinnedItems()), GetParam().expected);
+    ClipboardViewModel fresh(*m_store, *m_monitor, m_pasteboard, m_workspace);
+    EXPECT_EQ(texts(fresh.pinnedItems()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovePinTest, testing::ValuesIn(moveCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ClipboardViewModelTest, MovePinWithoutIdsDoesNothing)
+{
+    addPinned(QStringLiteral("p1"), 0);
+    addPinned(QStringLiteral("p2"), 1);
+    ClipItem unsaved;
+    unsaved.isPinned = true;
+    QSignalSpy itemsSpy(&model(), &ClipboardViewModel::itemsChanged);
+    model().movePin(unsaved, unsaved);
+    model().movePin(unsaved, model().pinnedItems().first());
+    EXPECT_EQ(itemsSpy.count(), 0);
+    EXPECT_EQ(texts(model().pinnedItems()), strings({"p1", "p2"}));
+}
+
+// ---------------------------------------------------------------- notifications
+
+TEST_F(ClipboardViewModelTest, NotifiesWhenInputsChange)
+{
+    addText(QStringLiteral("one"));
+    ClipboardViewModel& vm = model();
+    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    QSignalSpy query(&vm, &ClipboardViewModel::searchQueryChanged);
+    QSignalSpy filter(&vm, &ClipboardViewModel::categoryFilterChanged);
+    QSignalSpy lists(&vm, &ClipboardViewModel::listsChanged);
+
+    vm.setSearchQuery(QStringLiteral("o"));
+    vm.setSearchQuery(QStringLiteral("o"));
+    EXPECT_EQ(query.count(), 1);
+    EXPECT_EQ(lists.count(), 1);
+
+    vm.setCategoryFilter(ClipCategory::Url);
+    vm.setCategoryFilterRaw(QStringLiteral("url"));
+    EXPECT_EQ(filter.count(), 1);
+    EXPECT_EQ(lists.count(), 2);
+    vm.setCategoryFilter(std::nullopt);
+    EXPECT_EQ(filter.count(), 2);
+
+    // Views redraw on every reload, even when the history is the same.
+    vm.reload();
+    vm.reload();
+    EXPECT_EQ(items.count(), 2);
+    EXPECT_EQ(lists.count(), 5);
+    EXPECT_EQ(query.count(), 1);
+}
+
+TEST_F(ClipboardViewModelTest, NewClipFromMonitorReloads)
+{
+    ClipboardViewModel& vm = model();
+    ASSERT_TRUE(m_monitor->onNewItem);
+    const ClipItem fresh = addText(QStringLiteral("fresh"));
+    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    m_monitor->onNewItem(fresh);
+    EXPECT_EQ(items.count(), 1);
+    EXPECT_EQ(texts(vm.items()), strings({"fresh"}));
+
+    // The callback holds the model weakly: after the model is gone it does nothing.
+    m_model.reset();
+    m_monitor->onNewItem(fresh);
+}
+
+// ---------------------------------------------------------------- store actions
+
+TEST_F(ClipboardViewModelTest, StoreActionsReload)
+{
+    const ClipItem a = addText(QStringLiteral("a"));
+    const ClipItem b = addText(QStringLiteral("b"));
+    const ClipItem c = addText(QStringLiteral("c"));
+    ClipboardViewModel& vm = model();
+
+    vm.togglePin(b);
+    vm.togglePin(a);
+    EXPECT_EQ(texts(vm.pinnedItems()), strings({"b", "a"}));
+
+    vm.togglePin(stored(b));
+    EXPECT_EQ(texts(vm.pinnedItems()), strings({"a"}));
+
+    vm.deleteItem(c);
+    EXPECT_EQ(texts(vm.items()), strings({"b", "a"}));
+
+    vm.clearHistory();
+    EXPECT_EQ(texts(vm.items()), strings({"a"}));
+
+    vm.unpinAll();
+    EXPECT_TRUE(vm.pinnedItems().isEmpty());
+    EXPECT_EQ(texts(vm.items()), strings({"a"}));
+}
+
+TEST_F(ClipboardViewModelTest, DeletingAnImageClipRemovesItsFile)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const ClipItem clip =
+        addImage(QStringLiteral("DEL.png"), image, QStringLiteral("img:dddddddddddddddddddddddd"));
+    model().deleteItem(clip);
+    EXPECT_TRUE(model().items().isEmpty());
+    EXPECT_FALSE(QFile::exists(imagePath(QStringLiteral("DEL.png"))));
+}
+
+QStringList g_logLines;
+void collectLog(const QString& line)
+{
+    g_logLines.append(line);
+}
+
+TEST_F(ClipboardViewModelTest, FailedLoadEmptiesListAndLogs)
+{
+    addText(QStringLiteral("a"));
+    ClipboardViewModel& vm = model();
+    ASSERT_EQ(vm.items().size(), 1);
+
+    breakDatabase();
+    g_logLines.clear();
+    setLogSinkForTesting(&collectLog);
+    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    vm.reload();
+    setLogSinkForTesting(nullptr);
+
+    EXPECT_TRUE(vm.items().isEmpty());
+    EXPECT_EQ(items.count(), 1);
+    ASSERT_EQ(g_logLines.size(), 1);
+    const QString prefix = QStringLiteral("Vantor: Verlauf konnte nicht geladen werden: ");
+    EXPECT_TRUE(g_logLines.first().startsWith(prefix)) << g_logLines.first().toStdString();
+    EXPECT_GT(g_logLines.first().size(), prefix.size());
+}
+
+TEST_F(ClipboardViewModelTest, StoreErrorsOfActionsAreDropped)
+{
+    const ClipItem a = addPinned(QStringLiteral("a"), 0);
+    const ClipItem b = addPinned(QStringLiteral("b"), 1);
+    ClipboardViewModel& vm = model();
+    breakDatabase();
+    setLogSinkForTesting(&collectLog);
+
+    EXPECT_NO_THROW(vm.togglePin(a));
+    EXPECT_NO_THROW(vm.deleteItem(a));
+    EXPECT_NO_THROW(vm.unpinAll());
+    EXPECT_NO_THROW(vm.clearHistory());
+    EXPECT_NO_THROW(vm.movePin(a, b));
+    // The paste itself succeeds; only the bookkeeping is lost.
+    EXPECT_NO_THROW(EXPECT_TRUE(vm.copyToPasteboard(a)));
+    setLogSinkForTesting(nullptr);
+    EXPECT_TRUE(vm.items().isEmpty());
+}
+
+// ---------------------------------------------------------------- pasting
+
+TEST_F(ClipboardViewModelTest, PastingFromHistoryMovesToTopAndCountsUse)
+{
+    const ClipItem old = addUsed(QStringLiteral("old"), 3);
+    addText(QStringLiteral("newer"));
+    addText(QStringLiteral("newest"));
+    ClipboardViewModel& vm = model();
+    ASSERT_FALSE(m_monitor->ignoreNextChange());
+    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+
+    ASSERT_TRUE(vm.copyToPasteboard(old));
+
+    EXPECT_TRUE(m_monitor->ignoreNextChange());
+    EXPECT_EQ(texts(vm.items()), strings({"old", "newest", "newer"}));
+    EXPECT_EQ(vm.items().first().useCount, 4);
+    EXPECT_EQ(vm.items().first().id, old.id);
+    EXPECT_EQ(items.count(), 1);
+}
+
+TEST_F(ClipboardViewModelTest, PastingUnsavedClipStoresIt)
+{
+    addText(QStringLiteral("existing"));
+    ClipboardViewModel& vm = model();
+    ClipItem unsaved;
+    unsaved.category = ClipCategory::Url;
+    unsaved.text = QStringLiteral("https://example.org/new");
+    unsaved.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+    ASSERT_TRUE(vm.copyToPasteboard(unsaved));
+
+    ASSERT_EQ(vm.items().size(), 2);
+    const ClipItem& top = vm.items().first();
+    EXPECT_EQ(top.text, unsaved.text);
+    EXPECT_EQ(top.category, ClipCategory::Url);
+    EXPECT_TRUE(top.id.has_value());
+    EXPECT_GE(top.createdAt, before);
+    EXPECT_EQ(top.useCount, 0);
+}
+
+TEST_F(ClipboardViewModelTest, PastingWritesOneRepresentationByCategory)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const ClipItem png =
+        addImage(QStringLiteral("P.png"), image, QStringLiteral("img:eeeeeeeeeeeeeeeeeeeeeeee"));
+    QFile file(imagePath(QStringLiteral("P.png")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pngBytes = file.readAll();
+
+    struct Case {
+        ClipItem clip;
+        PasteboardWrite expected;
+    };
+    const Case cases[] = {
+        {addCategory(ClipCategory::Text, QStringLiteral(" text with spaces \n")),
+         textWrite(QStringLiteral(" text with spaces \n"))},
+        {addCategory(ClipCategory::Url, QStringLiteral("https://example.org")),
+         textWrite(QStringLiteral("https://example.org"))},
+        {addCategory(ClipCategory::Color, QStringLiteral("#ff0000")), textWrite(QStringLiteral("#ff0000"))},
+        {addCategory(ClipCategory::Code, QStringLiteral("int x;")), textWrite(QStringLiteral("int x;"))},
+        {addCategory(ClipCategory::File, QStringLiteral("/tmp/some file.txt")),
+         fileWrite(QStringLiteral("/tmp/some file.txt"))},
+        {png, pngWrite(pngBytes)},
+    };
+    for (const Case& c : cases) {
+        m_monitor->setIgnoreNextChange(false);
+        const qsizetype writesBefore = writeCount();
+        ASSERT_TRUE(model().copyToPasteboard(c.clip)) << c.clip.text.toStdString();
+        EXPECT_TRUE(m_monitor->ignoreNextChange()) << c.clip.text.toStdString();
+        EXPECT_EQ(writeCount(), writesBefore + 1) << c.clip.text.toStdString();
+        EXPECT_EQ(lastWrite(), c.expected) << c.clip.text.toStdString();
+    }
+}
+
+struct UnpastableImage {
+    enum class Leave { Nothing, EmptyFile, Directory };
+    const char* name;
+    std::optional<QString> fileName;
+    Leave leave = Leave::Nothing; // what the test puts at the name in the image directory
+};
+
+void PrintTo(const UnpastableImage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnpastableImageTest : public ClipboardViewModelTest,
+                            public testing::WithParamInterface<UnpastableImage> {};
+
+TEST_P(UnpastableImageTest, FailsWithoutTouchingAnything)
+{
+    // A readable PNG just outside the image directory: a name that climbs out must not reach it.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QDir(m_dir.path()).filePath(QStringLiteral("outside.png"))));
+    using Leave = UnpastableImage::Leave;
+    if (GetParam().leave == Leave::EmptyFile) {
+        QFile empty(imagePath(*GetParam().fileName));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    } else if (GetParam().leave == Leave::Directory) {
+        ASSERT_TRUE(QDir(m_store->imagesDirectory()).mkdir(*GetParam().fileName));
+    }
+    ClipItem item;
+    item.category = ClipCategory::Image;
+    item.text = QStringLiteral("img:ffffffffffffffffffffffff");
+    item.imageFileName = GetParam().fileName;
+    item.useCount = 1;
+    const ClipItem clip = add(item);
+    addText(QStringLiteral("newer"));
+    ClipboardViewModel& vm = model();
+    const QList<ClipItem> before = vm.items();
+    const qsizetype writesBefore = writeCount();
+    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+
+    EXPECT_FALSE(vm.copyToPasteboard(clip));
+
+    EXPECT_EQ(writeCount(), writesBefore);
+    EXPECT_FALSE(m_monitor->ignoreNextChange());
+    EXPECT_EQ(items.count(), 0);
+    EXPECT_EQ(m_store->fetchAll(), before);
+    EXPECT_FALSE(vm.thumbnail(clip).has_value());
+}
+
+const UnpastableImage unpastableImages[] = {
+    {"NoFileName", std::nullopt},
+    {"MissingFile", QStringLiteral("9A1B6E0C-0000-4000-8000-000000000000.png")},
+    {"EmptyFile", QStringLiteral("0B5C8F61-0000-4000-8000-000000000000.png"),
+     UnpastableImage::Leave::EmptyFile},
+    {"DirectoryInsteadOfFile", QStringLiteral("DIR.png"), UnpastableImage::Leave::Directory},
+    {"ImageDirectoryItself", QStringLiteral(".")},
+    {"NameLeavesImageDirectory", QStringLiteral("../outside.png")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Images, UnpastableImageTest, testing::ValuesIn(unpastableImages),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace
+} // namespace vantor::test
