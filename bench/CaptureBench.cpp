@@ -1,0 +1,223 @@
+// Measures the capture path of the running application against a real X server:
+//   - copy by another client -> row stored (p50/p95 over many copies)
+//   - the longest main-thread stall while a 30 MB PNG is captured
+//   - idle CPU over 60 s and resident memory with 500 clips in the history
+// The application's main thread is probed with D-Bus calls it answers itself; a slow
+// answer is a stalled event loop.
+
+#include "clipboard/ClipStore.h"
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QBuffer>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+struct Percentiles {
+    double p50;
+    double p95;
+    double max;
+};
+
+Percentiles percentiles(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return values[qsizetype(q * double(values.size() - 1))]; };
+    return {at(0.5), at(0.95), values.last()};
+}
+
+qint64 rowCount(const QString& database)
+{
+    sqlite3* db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM clip", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    // utime and stime are fields 14 and 15 (1-based); the command name holds no spaces here.
+    return double(fields.value(13).toLongLong() + fields.value(14).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+QByteArray bigPng(int targetBytes)
+{
+    // Noise does not compress, so the PNG is about as large as the raw pixels.
+    const int side = int(std::sqrt(double(targetBytes) / 4.0));
+    QImage image(side, side, QImage::Format_ARGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = state;
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return png;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString vantor = QStringLiteral(VANTOR_BINARY);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    QTemporaryDir dir;
+    const QString dataDir = dir.path() + QStringLiteral("/data");
+    const QString database = dataDir + QStringLiteral("/history.sqlite");
+    {
+        vantor::ClipStore store(dataDir);
+        for (int i = 0; i < 500; ++i) {
+            vantor::ClipItem item;
+            item.text = QStringLiteral("history entry %1 ").arg(i).repeated(8);
+            item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-10 * i);
+            item.isPinned = i % 20 == 0;
+            store.insert(item);
+        }
+    }
+
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    bus.waitForReadyRead(10000);
+    const QString busAddress = QString::fromUtf8(bus.readLine()).trimmed();
+    QDBusConnection connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOR_DATA_DIR"), dataDir);
+    env.insert(QStringLiteral("VANTOR_CONFIG_DIR"), dir.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(vantor, {});
+    if (!QTest::qWaitFor([&] { return connection.interface()->isServiceRegistered(QStringLiteral("app.vantor.Vantor")).value(); }, 20000)) {
+        std::fprintf(stderr, "vantor did not start\n");
+        return 1;
+    }
+    const qint64 pid = process.processId();
+    QTest::qWait(1000);
+
+    // Copy -> stored.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QList<double> latencies;
+    const int copies = quick ? 10 : 60;
+    for (int i = 0; i < copies; ++i) {
+        const qint64 before = rowCount(database);
+        QElapsedTimer timer;
+        timer.start();
+        clipboard->setText(QStringLiteral("latency probe %1").arg(i));
+        while (rowCount(database) == before && timer.elapsed() < 3000)
+            QTest::qWait(2);
+        latencies.append(double(timer.nsecsElapsed()) / 1e6);
+        QTest::qWait(50 + (i * 37) % 250); // spread the copies over the poll phase
+    }
+    const Percentiles latency = percentiles(latencies);
+    std::printf("copy -> row stored (%d copies): p50 %.0f ms, p95 %.0f ms, max %.0f ms  (goal p95 <= 350 ms)\n",
+                copies, latency.p50, latency.p95, latency.max);
+
+    // Main-thread stall while a 30 MB PNG is captured.
+    const QByteArray png = bigPng(30 * 1024 * 1024);
+    QList<double> roundTrips;
+    bool probing = true;
+    std::function<void()> ping = [&] {
+        if (!probing)
+            return;
+        auto* timer = new QElapsedTimer;
+        timer->start();
+        const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"),
+                                                                 QStringLiteral("app.vantor.Vantor"), QStringLiteral("reopen"));
+        auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, 10000));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&, timer, watcher] {
+            roundTrips.append(double(timer->nsecsElapsed()) / 1e6);
+            delete timer;
+            watcher->deleteLater();
+            QTimer::singleShot(2, ping);
+        });
+    };
+    ping();
+    QTest::qWait(500);
+    const qsizetype baselineCount = roundTrips.size();
+    const qint64 before = rowCount(database);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), png);
+    clipboard->setMimeData(mime);
+    QElapsedTimer imageTimer;
+    imageTimer.start();
+    while (rowCount(database) == before && imageTimer.elapsed() < 30000)
+        QTest::qWait(5);
+    const double imageMs = double(imageTimer.elapsed());
+    QTest::qWait(300);
+    probing = false;
+    QTest::qWait(100);
+    const Percentiles baseline = percentiles(roundTrips.mid(0, baselineCount));
+    const Percentiles during = percentiles(roundTrips.mid(baselineCount));
+    std::printf("%.1f MB PNG stored after %.0f ms; main-thread probe round trip: idle p50 %.2f ms, during capture max %.2f ms "
+                "(%lld probes)  (goal stall <= 16 ms)\n",
+                double(png.size()) / 1e6, imageMs, baseline.p50, during.max, qlonglong(roundTrips.size() - baselineCount));
+
+    // Idle.
+    clipboard->setText(QStringLiteral("settle"));
+    QTest::qWait(2000);
+    const int idleSeconds = quick ? 10 : 60;
+    const double cpuBefore = cpuSeconds(pid);
+    QThread::sleep(idleSeconds);
+    const double cpuAfter = cpuSeconds(pid);
+    std::printf("idle CPU over %d s with 500+ clips: %.3f %%  (goal <= 0.2 %%)\n", idleSeconds,
+                100.0 * (cpuAfter - cpuBefore) / idleSeconds);
+    std::printf("resident memory: %.1f MB  (goal <= 60 MB)\n", double(residentKiB(pid)) / 1024.0);
+
+    process.terminate();
+    process.waitForFinished(10000);
+    bus.terminate();
+    bus.waitForFinished();
+    return 0;
+}

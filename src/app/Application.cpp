@@ -1,0 +1,102 @@
+#include "app/Application.h"
+
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "i18n/Translations.h"
+#include "platform/Locations.h"
+#include "platform/Pasteboard.h"
+#include "platform/PlatformFactory.h"
+#include "platform/Workspace.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vantor {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop normally, so image work in flight is finished
+// and the database is closed cleanly.
+void quitOnTerminationSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void showStoreFailure(const QString& error)
+{
+    QMessageBox alert(QMessageBox::Critical, QStringLiteral("Vantor"), qtTrId("error.storeInit.title"),
+                      QMessageBox::Ok);
+    alert.setInformativeText(error);
+    alert.exec();
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv)
+{
+    if (const QString problem = platform::checkDesktop(); !problem.isEmpty()) {
+        std::fprintf(stderr, "vantor: %s\n", qPrintable(problem));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    i18n::install(app);
+
+    SingleInstance instance;
+    switch (instance.claim()) {
+    case SingleInstance::Claim::AlreadyRunning: {
+        QString error;
+        if (!SingleInstance::askRunningToReopen(&error)) {
+            std::fprintf(stderr, "vantor: another instance is running but did not answer: %s\n",
+                         qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    case SingleInstance::Claim::NoBus:
+        std::fprintf(stderr, "vantor: no D-Bus session bus; running without the single-instance guard\n");
+        break;
+    case SingleInstance::Claim::Owner:
+        break;
+    }
+
+    AppDelegate delegate({platform::createPasteboard(), platform::createWorkspace()}, platform::dataDirectory(),
+                         platform::configDirectory());
+    QString error;
+    if (!delegate.start(&error)) {
+        showStoreFailure(error);
+        return 1;
+    }
+    instance.onReopen = [&delegate] { return delegate.handleReopen(); };
+    quitOnTerminationSignals(app);
+    return app.exec();
+}
+
+} // namespace vantor

@@ -1,0 +1,61 @@
+#include "app/SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
+namespace vantor {
+
+QString SingleInstance::serviceName()
+{
+    return QStringLiteral("app.vantor.Vantor");
+}
+
+QString SingleInstance::objectPath()
+{
+    return QStringLiteral("/app/vantor/Vantor");
+}
+
+SingleInstance::SingleInstance(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Claim::NoBus;
+    if (!bus.registerObject(objectPath(), this, QDBusConnection::ExportAllSlots))
+        return Claim::NoBus;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+        serviceName(), QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid())
+        return Claim::NoBus;
+    if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        bus.unregisterObject(objectPath());
+        return Claim::AlreadyRunning;
+    }
+    return Claim::Owner;
+}
+
+bool SingleInstance::askRunningToReopen(QString* error)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), serviceName(),
+                                                       QStringLiteral("reopen"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (error)
+            *error = reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+bool SingleInstance::reopen()
+{
+    return onReopen ? onReopen() : false;
+}
+
+} // namespace vantor

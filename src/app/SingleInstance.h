@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace vantor {
+
+// Keeps one Vantor per user: the first instance owns the session-bus name and answers the
+// calls of later starts and of the command line.
+class SingleInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.vantor.Vantor")
+public:
+    static QString serviceName();
+    static QString objectPath();
+
+    enum class Claim { Owner, AlreadyRunning, NoBus };
+
+    explicit SingleInstance(QObject* parent = nullptr);
+
+    // Takes the bus name and publishes this object. AlreadyRunning when another instance
+    // holds the name; NoBus when there is no session bus (then there is no single-instance
+    // guard, and Vantor still runs).
+    Claim claim();
+
+    // Called by a second start: asks the running instance to "reopen"; true when it answered.
+    static bool askRunningToReopen(QString* error);
+
+    // What the running instance does when started again; false means it handled nothing
+    // on its own behalf, as the desktop expects.
+    std::function<bool()> onReopen;
+
+public Q_SLOTS:
+    bool reopen();
+};
+
+} // namespace vantor

@@ -1,0 +1,211 @@
+#include "AppHarness.h"
+
+#include "TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace vantor::test {
+
+PrivateBus::PrivateBus()
+{
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address=1")});
+    if (m_daemon.waitForReadyRead(10000))
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    EXPECT_FALSE(m_address.isEmpty()) << "dbus-daemon did not start";
+}
+
+PrivateBus::~PrivateBus()
+{
+    m_daemon.terminate();
+    m_daemon.waitForFinished(5000);
+}
+
+VantorProcess::VantorProcess(const PrivateBus& bus)
+    : m_bus(bus)
+{
+    QDir().mkpath(configDir());
+    QDir().mkpath(xdgDataHome() + QStringLiteral("/applications"));
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+VantorProcess::~VantorProcess()
+{
+    stop();
+}
+
+QProcessEnvironment VantorProcess::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOR_DATA_DIR"), dataDir());
+    env.insert(QStringLiteral("VANTOR_CONFIG_DIR"), configDir());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+void VantorProcess::writeSettings(const QByteArray& json)
+{
+    QFile file(configDir() + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(json);
+}
+
+bool VantorProcess::start()
+{
+    m_process.setProcessEnvironment(environment());
+    m_process.start(binaryPath(QStringLiteral("src/app/vantor")), {});
+    if (!m_process.waitForStarted(10000))
+        return false;
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vantor-test"));
+    return QTest::qWaitFor(
+        [&] {
+            return m_process.state() != QProcess::Running
+                || bus.interface()->isServiceRegistered(QStringLiteral("app.vantor.Vantor")).value();
+        },
+        20000)
+        && m_process.state() == QProcess::Running;
+}
+
+bool VantorProcess::isRunning() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+void VantorProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    log();
+}
+
+QString VantorProcess::log()
+{
+    m_log += QString::fromUtf8(m_process.readAllStandardError());
+    return m_log;
+}
+
+QJsonArray VantorProcess::list()
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(binaryPath(QStringLiteral("src/app/vantor")), {QStringLiteral("list"), QStringLiteral("--json")});
+    process.waitForFinished(20000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+}
+
+QJsonArray VantorProcess::waitForHistory(const std::function<bool(const QJsonArray&)>& predicate, int timeoutMs)
+{
+    QJsonArray history;
+    [[maybe_unused]] const bool satisfied = QTest::qWaitFor(
+        [&] {
+            history = list();
+            return predicate(history);
+        },
+        timeoutMs);
+    return history;
+}
+
+bool VantorProcess::callReopen(int timeoutMs)
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vantor-test"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"), QStringLiteral("app.vantor.Vantor"),
+        QStringLiteral("reopen"));
+    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
+ClipOwner::~ClipOwner()
+{
+    kill();
+}
+
+std::unique_ptr<ClipOwner> ClipOwner::xclip(const QByteArray& data, const QString& target)
+{
+    auto owner = std::make_unique<ClipOwner>();
+    owner->m_process.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                     QStringLiteral("clipboard"), QStringLiteral("-t"), target,
+                                                     QStringLiteral("-i")});
+    EXPECT_TRUE(owner->m_process.waitForStarted(5000));
+    owner->m_process.write(data);
+    owner->m_process.closeWriteChannel();
+    // xclip owns the selection once it has read its input; wait until X says so.
+    [[maybe_unused]] const bool owned = QTest::qWaitFor([] { return !runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                                                      QStringLiteral("clipboard"),
+                                                                      QStringLiteral("-t"), QStringLiteral("TARGETS"),
+                                                                      QStringLiteral("-o")})
+                                    .isEmpty(); },
+                    5000);
+    return owner;
+}
+
+std::unique_ptr<ClipOwner> ClipOwner::tool(const QStringList& arguments)
+{
+    auto owner = std::make_unique<ClipOwner>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    owner->m_process.setProcessEnvironment(env);
+    owner->m_process.start(binaryPath(QStringLiteral("tests/tools/vantor-clip-owner")), arguments);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owner->output().contains(QStringLiteral("ready ")); }, 10000));
+    const QString out = owner->output();
+    const qsizetype at = out.indexOf(QStringLiteral("ready "));
+    owner->m_windowId = out.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return owner;
+}
+
+QString ClipOwner::output()
+{
+    m_process.waitForReadyRead(10);
+    m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+    return m_output;
+}
+
+void ClipOwner::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(m_process.processId()), SIGCONT);
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+QByteArray runCommand(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return process.readAllStandardOutput();
+}
+
+QJsonObject findClip(const QJsonArray& history, const QString& text)
+{
+    for (const QJsonValue& value : history) {
+        if (value.toObject().value(QStringLiteral("text")).toString() == text)
+            return value.toObject();
+    }
+    return {};
+}
+
+} // namespace vantor::test

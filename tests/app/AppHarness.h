@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace vantor::test {
+
+// A private session bus for one test program, so that the Vantor under test never meets a
+// Vantor the developer runs.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// Runs the real `vantor` executable against temporary data and settings folders.
+class VantorProcess {
+public:
+    explicit VantorProcess(const PrivateBus& bus);
+    ~VantorProcess();
+
+    QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
+    QString configDir() const { return m_dir.path() + QStringLiteral("/config"); }
+    QString xdgDataHome() const { return m_dir.path() + QStringLiteral("/xdg-data"); }
+
+    void writeSettings(const QByteArray& json);
+    // Starts the application and waits until it owns its bus name.
+    bool start();
+    bool isRunning() const;
+    void stop();
+    // What the application printed to standard error so far.
+    QString log();
+
+    // `vantor list --json`.
+    QJsonArray list();
+    // Waits until the history satisfies `predicate`; returns the last listing.
+    QJsonArray waitForHistory(const std::function<bool(const QJsonArray&)>& predicate, int timeoutMs = 5000);
+    // Calls a method of the running instance; false when it does not answer in time.
+    bool callReopen(int timeoutMs);
+
+    QProcessEnvironment environment() const;
+
+private:
+    const PrivateBus& m_bus;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_log;
+};
+
+// A clipboard owner process (xclip or the test tool), stopped at destruction.
+class ClipOwner {
+public:
+    ~ClipOwner();
+    // xclip -selection clipboard -t TARGET, serving `data` in the foreground.
+    static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"));
+    // The test tool with its arguments; waits for its "ready" line.
+    static std::unique_ptr<ClipOwner> tool(const QStringList& arguments);
+
+    qint64 pid() const { return m_process.processId(); }
+    QString windowId() const { return m_windowId; }
+    QString output();
+    void kill();
+
+private:
+    QProcess m_process;
+    QString m_windowId;
+    QString m_output;
+};
+
+// Runs a command to the end and returns its standard output.
+QByteArray runCommand(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// The first clip of a listing whose text is `text`, or an empty object.
+QJsonObject findClip(const QJsonArray& history, const QString& text);
+
+} // namespace vantor::test

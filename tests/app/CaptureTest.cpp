@@ -1,0 +1,291 @@
+#include "AppHarness.h"
+
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace vantor::test;
+
+namespace {
+
+class CaptureTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bus = new PrivateBus; }
+    static void TearDownTestSuite() { delete s_bus; }
+
+    void SetUp() override { QDir().mkpath(m_app.dataDir()); }
+
+    void startApp() { ASSERT_TRUE(m_app.start()) << m_app.log().toStdString(); }
+
+    // Copies with xclip and waits until the history has a clip with that text.
+    QJsonArray copyAndWait(const QString& text)
+    {
+        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        return m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); });
+    }
+
+    void addDesktopFile(const QString& id, const QString& name, const QString& wmClass)
+    {
+        QFile file(m_app.xdgDataHome() + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\nStartupWMClass=%2\n")
+                       .arg(name, wmClass)
+                       .toUtf8());
+    }
+
+    std::unique_ptr<ClipOwner> window(const QString& wmClass)
+    {
+        // The clipboard content comes from xclip, the attribution from the window in front.
+        return ClipOwner::tool({QStringLiteral("--window"), wmClass});
+    }
+
+    static void activate(const ClipOwner& owner)
+    {
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), owner.windowId()});
+    }
+
+    static QByteArray png(int width, int height, QColor color)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    static QDateTime createdAt(const QJsonObject& clip)
+    {
+        return QDateTime::fromString(clip.value(QStringLiteral("createdAt")).toString(), Qt::ISODateWithMs);
+    }
+
+    static int countCategory(const QJsonArray& history, const QString& category)
+    {
+        return int(std::count_if(history.begin(), history.end(), [&](const QJsonValue& v) {
+            return v.toObject().value(QStringLiteral("category")).toString() == category;
+        }));
+    }
+
+    static inline PrivateBus* s_bus = nullptr;
+    VantorProcess m_app{*s_bus};
+    std::vector<std::unique_ptr<ClipOwner>> m_owners;
+};
+
+TEST_F(CaptureTest, RecordsCopiesAfterLaunchButNotWhatWasThereBefore)
+{
+    m_owners.push_back(ClipOwner::xclip("on the clipboard before launch"));
+    startApp();
+    const QJsonArray history = copyAndWait(QStringLiteral("https://example.com/a?b=1"));
+    EXPECT_EQ(findClip(history, QStringLiteral("https://example.com/a?b=1")).value(QStringLiteral("category")).toString(),
+              QStringLiteral("url"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("on the clipboard before launch")).isEmpty());
+    EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(CaptureTest, SameTextTwiceIsOneRowWithTheNewerTime)
+{
+    startApp();
+    const QDateTime first = createdAt(findClip(copyAndWait(QStringLiteral("again and again")), QStringLiteral("again and again")));
+    copyAndWait(QStringLiteral("in between"));
+    m_owners.push_back(ClipOwner::xclip("again and again"));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) {
+        return h.first().toObject().value(QStringLiteral("text")).toString() == QStringLiteral("again and again");
+    });
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_GT(createdAt(history.first().toObject()), first);
+}
+
+TEST_F(CaptureTest, SecretIsNeverFetchedNorRecorded)
+{
+    startApp();
+    auto secret = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("hunter2"), QStringLiteral("--data"),
+                                   QStringLiteral("x-kde-passwordManagerHint=secret")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return secret->output().contains(QStringLiteral("requested x-kde-passwordManagerHint")); }, 5000))
+        << secret->output().toStdString();
+    QTest::qWait(800);
+    const QJsonArray history = copyAndWait(QStringLiteral("after the secret"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("hunter2")).isEmpty());
+    const QString requests = secret->output();
+    EXPECT_FALSE(requests.contains(QStringLiteral("requested text/plain"))) << requests.toStdString();
+    EXPECT_EQ(requests.count(QStringLiteral("requested ")), requests.count(QStringLiteral("requested x-kde-passwordManagerHint")))
+        << requests.toStdString();
+}
+
+TEST_F(CaptureTest, ThirtyFilesGiveTwentyFiveClipsFirstOnTop)
+{
+    startApp();
+    QTemporaryDir files;
+    QByteArray uriList;
+    for (int i = 0; i < 30; ++i) {
+        const QString path = files.path() + QStringLiteral("/file %1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        QFile(path).open(QIODevice::WriteOnly);
+        uriList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    }
+    m_owners.push_back(ClipOwner::xclip(uriList, QStringLiteral("text/uri-list")));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return h.size() >= 25; });
+    ASSERT_EQ(history.size(), 25);
+    EXPECT_EQ(countCategory(history, QStringLiteral("file")), 25);
+    EXPECT_EQ(history.first().toObject().value(QStringLiteral("text")).toString(), files.path() + QStringLiteral("/file 00.txt"));
+    EXPECT_EQ(history.last().toObject().value(QStringLiteral("text")).toString(), files.path() + QStringLiteral("/file 24.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("Vantor: 30 Dateien kopiert, nur die ersten 25 im Verlauf")); }, 3000))
+        << m_app.log().toStdString();
+}
+
+TEST_F(CaptureTest, SameImageTwiceIsOneRowAndOneFile)
+{
+    startApp();
+    const QByteArray image = png(64, 32, Qt::red);
+    m_owners.push_back(ClipOwner::xclip(image, QStringLiteral("image/png")));
+    m_app.waitForHistory([&](const QJsonArray& h) { return countCategory(h, QStringLiteral("image")) == 1; });
+    copyAndWait(QStringLiteral("text between the images"));
+    m_owners.push_back(ClipOwner::xclip(image, QStringLiteral("image/png")));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) {
+        return h.first().toObject().value(QStringLiteral("category")).toString() == QStringLiteral("image");
+    });
+    EXPECT_EQ(countCategory(history, QStringLiteral("image")), 1);
+    const QJsonObject clip = history.first().toObject();
+    EXPECT_EQ(clip.value(QStringLiteral("byteCount")).toInteger(), image.size());
+    EXPECT_TRUE(clip.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("img:")));
+    QTest::qWait(500);
+    const QStringList files = QDir(m_app.dataDir() + QStringLiteral("/Images")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first(), clip.value(QStringLiteral("imageFileName")).toString());
+}
+
+TEST_F(CaptureTest, TiffIsStoredAsPng)
+{
+    startApp();
+    const QByteArray tiff = runCommand(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("16x8"),
+                                                                    QStringLiteral("xc:blue"), QStringLiteral("tiff:-")});
+    ASSERT_TRUE(tiff.startsWith("II") || tiff.startsWith("MM"));
+    m_owners.push_back(ClipOwner::xclip(tiff, QStringLiteral("image/tiff")));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return countCategory(h, QStringLiteral("image")) == 1; });
+    ASSERT_EQ(countCategory(history, QStringLiteral("image")), 1);
+    QFile file(m_app.dataDir() + QStringLiteral("/Images/") + history.first().toObject().value(QStringLiteral("imageFileName")).toString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QImage stored = QImage::fromData(file.readAll(), "PNG");
+    EXPECT_EQ(stored.size(), QSize(16, 8));
+}
+
+TEST_F(CaptureTest, TextUpToTwoMebibytesIsKept)
+{
+    startApp();
+    const QByteArray limit(2 * 1024 * 1024, 'a');
+    m_owners.push_back(ClipOwner::xclip(limit));
+    QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return h.size() == 1; }, 10000);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().toObject().value(QStringLiteral("text")).toString().size(), limit.size());
+
+    m_owners.push_back(ClipOwner::xclip(limit + "b"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("Vantor: Textclip übersprungen (2097153 Bytes über Limit)")); }, 10000))
+        << m_app.log().toStdString();
+    history = copyAndWait(QStringLiteral("small"));
+    EXPECT_EQ(history.size(), 2);
+}
+
+TEST_F(CaptureTest, ClipboardSurvivesItsOwnerQuittingWithoutANewRow)
+{
+    startApp();
+    const QDateTime recorded = createdAt(findClip(copyAndWait(QStringLiteral("survivor")), QStringLiteral("survivor")));
+    m_owners.back()->kill();
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")})
+            == "survivor";
+    }, 5000));
+    QTest::qWait(800); // a few polls
+    const QJsonArray history = m_app.list();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(createdAt(history.first().toObject()), recorded);
+}
+
+TEST_F(CaptureTest, AttributesToTheActiveWindowsApplication)
+{
+    addDesktopFile(QStringLiteral("vantor-test-editor"), QStringLiteral("Test Editor"), QStringLiteral("VantorTestEditor"));
+    startApp();
+    auto editor = window(QStringLiteral("VantorTestEditor"));
+    activate(*editor);
+    QTest::qWait(400); // past the attribution window
+    const QJsonObject clip = findClip(copyAndWait(QStringLiteral("from the editor")), QStringLiteral("from the editor"));
+    EXPECT_EQ(clip.value(QStringLiteral("sourceAppBundleID")).toString(), QStringLiteral("vantor-test-editor"));
+    EXPECT_EQ(clip.value(QStringLiteral("sourceAppName")).toString(), QStringLiteral("Test Editor"));
+}
+
+TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
+{
+    addDesktopFile(QStringLiteral("vantor-test-a"), QStringLiteral("App A"), QStringLiteral("VantorTestA"));
+    addDesktopFile(QStringLiteral("vantor-test-b"), QStringLiteral("App B"), QStringLiteral("VantorTestB"));
+    startApp();
+    auto a = window(QStringLiteral("VantorTestA"));
+    auto b = window(QStringLiteral("VantorTestB"));
+    // Which application the change is detected under depends on where the 0.3 s poll falls,
+    // so each attempt is judged by its own timing until one lands inside the window.
+    bool sawPrevious = false;
+    for (int attempt = 0; attempt < 8 && !sawPrevious; ++attempt) {
+        ClipOwner& from = attempt % 2 ? *b : *a;
+        ClipOwner& to = attempt % 2 ? *a : *b;
+        const QString fromId = attempt % 2 ? QStringLiteral("vantor-test-b") : QStringLiteral("vantor-test-a");
+        const QString toId = attempt % 2 ? QStringLiteral("vantor-test-a") : QStringLiteral("vantor-test-b");
+        activate(from);
+        QTest::qWait(400);
+        const QString text = QStringLiteral("switch %1").arg(attempt);
+        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        activate(to);
+        const QDateTime switched = QDateTime::currentDateTimeUtc();
+        const QJsonObject clip = findClip(m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); }), text);
+        const qint64 detectedAfter = switched.msecsTo(createdAt(clip));
+        const QString source = clip.value(QStringLiteral("sourceAppBundleID")).toString();
+        if (detectedAfter < 200) {
+            EXPECT_EQ(source, fromId) << "detected " << detectedAfter << " ms after the switch";
+            sawPrevious = source == fromId;
+        } else if (detectedAfter > 400) {
+            EXPECT_EQ(source, toId) << "detected " << detectedAfter << " ms after the switch";
+        }
+    }
+    EXPECT_TRUE(sawPrevious);
+}
+
+TEST_F(CaptureTest, ExcludedApplicationsAreNotRecorded)
+{
+    addDesktopFile(QStringLiteral("vantor-test-vault"), QStringLiteral("Vault"), QStringLiteral("VantorTestVault"));
+    m_app.writeSettings(R"({"excludedAppBundleIDs": {"stringList": ["vantor-test-vault"]}})");
+    startApp();
+    auto vault = window(QStringLiteral("VantorTestVault"));
+    auto other = window(QStringLiteral("VantorTestOther"));
+    activate(*vault);
+    QTest::qWait(400);
+    m_owners.push_back(ClipOwner::xclip("copied in the vault"));
+    QTest::qWait(900);
+    activate(*other);
+    QTest::qWait(400);
+    const QJsonArray history = copyAndWait(QStringLiteral("copied elsewhere"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("copied in the vault")).isEmpty());
+    EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(CaptureTest, StoppedOwnerBlocksNeitherTheAppNorTheNextCopy)
+{
+    startApp();
+    auto frozen = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("frozen")});
+    ::kill(pid_t(frozen->pid()), SIGSTOP);
+    // While the reader waits for the stopped owner, the application keeps answering.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(m_app.callReopen(250)) << "call " << i;
+        QTest::qWait(100);
+    }
+    const QJsonArray history = copyAndWait(QStringLiteral("after the frozen owner"));
+    EXPECT_FALSE(findClip(history, QStringLiteral("after the frozen owner")).isEmpty());
+    frozen->kill();
+}
+
+} // namespace

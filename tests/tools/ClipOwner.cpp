@@ -1,0 +1,86 @@
+// A scriptable clipboard owner for end-to-end tests: offers the given targets, prints
+// "requested TYPE" for every target another client asks for, and can show a window with a
+// chosen class so that it is the frontmost application.
+//
+//   vantor-clip-owner [--window CLASS] [--text TEXT] [--data MIME=VALUE]... [--file MIME=PATH]...
+//
+// --window CLASS shows a window whose WM_CLASS is ("CLASS", "CLASS").
+//
+// It prints "ready WINDOW_ID" once it owns the clipboard (WINDOW_ID 0 without --window). Without
+// a window it exits when it loses the clipboard; it always exits on SIGTERM.
+
+#include <QClipboard>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRasterWindow>
+
+#include <cstdio>
+
+namespace {
+
+class LoggingMimeData : public QMimeData {
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        std::printf("requested %s\n", qPrintable(mimeType));
+        std::fflush(stdout);
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("show a window"),
+                                          QStringLiteral("CLASS"));
+    const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("plain text"), QStringLiteral("TEXT"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("a target"), QStringLiteral("MIME=VALUE"));
+    const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("a target from a file"),
+                                        QStringLiteral("MIME=PATH"));
+    parser.addOptions({windowOption, textOption, dataOption, fileOption});
+    parser.process(app);
+
+    auto* mime = new LoggingMimeData;
+    if (parser.isSet(textOption))
+        mime->setText(parser.value(textOption));
+    for (const QString& entry : parser.values(dataOption))
+        mime->setData(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1).toUtf8());
+    for (const QString& entry : parser.values(fileOption)) {
+        QFile file(entry.section(QLatin1Char('='), 1));
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        mime->setData(entry.section(QLatin1Char('='), 0, 0), file.readAll());
+    }
+
+    QRasterWindow window;
+    WId windowId = 0;
+    if (parser.isSet(windowOption)) {
+        // The xcb platform takes WM_CLASS from RESOURCE_NAME and the application name
+        // when the first window is created.
+        qputenv("RESOURCE_NAME", parser.value(windowOption).toLocal8Bit());
+        QCoreApplication::setApplicationName(parser.value(windowOption));
+        window.setTitle(parser.value(windowOption));
+        window.resize(200, 120);
+        window.show();
+        windowId = window.winId();
+    }
+    // A window alone stands for an application in front; it offers nothing.
+    const bool offers = !mime->formats().isEmpty();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (offers)
+        clipboard->setMimeData(mime, QClipboard::Clipboard);
+    else
+        delete mime;
+    QObject::connect(clipboard, &QClipboard::changed, &app, [&](QClipboard::Mode mode) {
+        if (offers && windowId == 0 && mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+            app.quit();
+    });
+    std::printf("ready %llu\n", static_cast<unsigned long long>(windowId));
+    std::fflush(stdout);
+    return app.exec();
+}
