@@ -15,7 +15,7 @@ display_works() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 
 if ! display_works; then
   fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp +extension RECORD +extension XTEST \
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset +extension RECORD +extension XTEST \
        3>"$fifo" >/dev/null 2>&1 &
   pids+=($!)
   read -r -t 15 number <"$fifo" || { echo "with-display: Xvfb did not start" >&2; exit 1; }

@@ -76,7 +76,7 @@ SelectionWorker::~SelectionWorker()
         m_thread.join();
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
-    if (m_connected)
+    if (m_x.isValid())
         setOwnWindow(m_x.window(), false);
 }
 
@@ -109,6 +109,7 @@ void SelectionWorker::run()
             continue; // handling may have made deadlines due or queued further events
         if (m_x.hasError()) {
             qCWarning(lcPasteboard) << "lost the connection to the X server; clipboard changes are no longer seen";
+            m_connected = false;
             return;
         }
         waitForActivity(Clock::now());

@@ -47,6 +47,7 @@ public:
     SelectionWorker(const SelectionWorker&) = delete;
     SelectionWorker& operator=(const SelectionWorker&) = delete;
 
+    // False without an X server, and after the connection to it was lost.
     bool isConnected() const { return m_connected; }
 
     // Thread-safe; take effect with the next read.
@@ -78,7 +79,7 @@ private:
     SelectionReader m_reader;
     SelectionServer m_server;
     Sink m_sink;
-    bool m_connected = false;
+    std::atomic<bool> m_connected { false };
     int m_wakeFd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
