@@ -62,10 +62,23 @@ void VantorProcess::writeSettings(const QByteArray& json)
     file.write(json);
 }
 
-bool VantorProcess::start()
+void VantorProcess::launch()
 {
     m_process.setProcessEnvironment(environment());
     m_process.start(binaryPath(QStringLiteral("src/app/vantor")), {});
+}
+
+int VantorProcess::waitForExit(int timeoutMs)
+{
+    if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs))
+        return -1;
+    log();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+bool VantorProcess::start()
+{
+    launch();
     if (!m_process.waitForStarted(10000))
         return false;
     QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vantor-test"));

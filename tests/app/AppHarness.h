@@ -36,6 +36,10 @@ public:
     void writeSettings(const QByteArray& json);
     // Starts the application and waits until it owns its bus name.
     bool start();
+    // Starts it without waiting for anything.
+    void launch();
+    // Waits for the application to end; its exit code, or -1 when it is still running.
+    int waitForExit(int timeoutMs);
     bool isRunning() const;
     void stop();
     // What the application printed to standard error so far.

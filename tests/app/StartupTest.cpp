@@ -1,0 +1,97 @@
+#include "AppHarness.h"
+
+#include "TestSupport.h"
+#include "clipboard/ClipStore.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+class StartupTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bus = new PrivateBus; }
+    static void TearDownTestSuite() { delete s_bus; }
+
+    static ClipItem clip(const QString& text, const QDateTime& createdAt, bool pinned = false)
+    {
+        ClipItem item;
+        item.text = text;
+        item.createdAt = createdAt;
+        item.isPinned = pinned;
+        return item;
+    }
+
+    static inline PrivateBus* s_bus = nullptr;
+    VantorProcess m_app{*s_bus};
+};
+
+TEST_F(StartupTest, PrunesExpiredClipsAndStrayImagesAtLaunch)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        ClipStore store(m_app.dataDir());
+        store.insert(clip(QStringLiteral("two days old"), now.addDays(-2)));
+        store.insert(clip(QStringLiteral("pinned long ago"), now.addDays(-30), true));
+        store.insert(clip(QStringLiteral("an hour old"), now.addSecs(-3600)));
+    }
+    QFile stray(m_app.dataDir() + QStringLiteral("/Images/0A0A0A0A-0000-4000-8000-000000000000.png"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("not referenced by any clip");
+    stray.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime);
+    stray.close();
+    m_app.writeSettings(R"({"historyDuration": {"string": "day"}})");
+
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+    QJsonArray history;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        history = m_app.list();
+        return history.size() == 2 && !QFile::exists(stray.fileName());
+    }, 5000)) << QJsonDocument(history).toJson().toStdString();
+    EXPECT_FALSE(findClip(history, QStringLiteral("an hour old")).isEmpty());
+    EXPECT_FALSE(findClip(history, QStringLiteral("pinned long ago")).isEmpty());
+}
+
+TEST_F(StartupTest, SecondStartAsksTheRunningInstanceAndExits)
+{
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+    VantorProcess second(*s_bus);
+    QProcess process;
+    QProcessEnvironment env = m_app.environment();
+    process.setProcessEnvironment(env);
+    process.start(binaryPath(QStringLiteral("src/app/vantor")), {});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(m_app.isRunning());
+}
+
+TEST_F(StartupTest, UnusableHistoryShowsTheAlertAndEnds)
+{
+    ASSERT_TRUE(QDir().mkpath(m_app.dataDir() + QStringLiteral("/history.sqlite")));
+    m_app.launch();
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window = QString::fromUtf8(runCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                         QStringLiteral("^Vantor$")}))
+                     .trimmed();
+        return !window.isEmpty();
+    }, 20000)) << m_app.log().toStdString();
+    if (!qEnvironmentVariableIsEmpty("VANTOR_SCREENSHOT_DIR"))
+        runCommand(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                              qEnvironmentVariable("VANTOR_SCREENSHOT_DIR") + QStringLiteral("/store-alert.png")});
+    EXPECT_EQ(m_app.waitForExit(300), -1) << "the alert waits for the user";
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.section(QLatin1Char('\n'), 0, 0)});
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_EQ(m_app.waitForExit(10000), 1);
+    EXPECT_TRUE(m_app.log().contains(QStringLiteral("Vantor: Store-Initialisierung fehlgeschlagen: "))) << m_app.log().toStdString();
+    EXPECT_TRUE(QFileInfo(m_app.dataDir() + QStringLiteral("/history.sqlite")).isDir());
+}
+
+} // namespace
