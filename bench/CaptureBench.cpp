@@ -21,11 +21,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -164,28 +170,35 @@ int main(int argc, char** argv)
     std::printf("copy -> row stored (%d copies): p50 %.0f ms, p95 %.0f ms, max %.0f ms  (goal p95 <= 350 ms)\n",
                 copies, latency.p50, latency.p95, latency.max);
 
-    // Main-thread stall while a 30 MB PNG is captured.
+    const qint64 residentBeforeImage = residentKiB(pid);
+
+    // Main-thread stall while a 30 MB PNG is captured. The probe runs on a thread of its own
+    // with its own bus connection, so that serving the PNG here does not slow the probe.
     const QByteArray png = bigPng(30 * 1024 * 1024);
     QList<double> roundTrips;
-    bool probing = true;
-    std::function<void()> ping = [&] {
-        if (!probing)
-            return;
-        auto* timer = new QElapsedTimer;
-        timer->start();
+    std::atomic<bool> probing = true;
+    std::atomic<qsizetype> marker = -1;
+    QMutex tripsMutex;
+    std::thread prober([&] {
+        QDBusConnection probeBus = QDBusConnection::connectToBus(busAddress, QStringLiteral("probe"));
         const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"),
                                                                  QStringLiteral("app.vantor.Vantor"), QStringLiteral("reopen"));
-        auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, 10000));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&, timer, watcher] {
-            roundTrips.append(double(timer->nsecsElapsed()) / 1e6);
-            delete timer;
-            watcher->deleteLater();
-            QTimer::singleShot(2, ping);
-        });
-    };
-    ping();
+        while (probing) {
+            QElapsedTimer timer;
+            timer.start();
+            probeBus.call(call, QDBus::Block, 10000);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            QMutexLocker locker(&tripsMutex);
+            roundTrips.append(ms);
+            locker.unlock();
+            QThread::msleep(2);
+        }
+    });
     QTest::qWait(500);
-    const qsizetype baselineCount = roundTrips.size();
+    {
+        QMutexLocker locker(&tripsMutex);
+        marker = roundTrips.size();
+    }
     const qint64 before = rowCount(database);
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("image/png"), png);
@@ -197,12 +210,13 @@ int main(int argc, char** argv)
     const double imageMs = double(imageTimer.elapsed());
     QTest::qWait(300);
     probing = false;
-    QTest::qWait(100);
-    const Percentiles baseline = percentiles(roundTrips.mid(0, baselineCount));
-    const Percentiles during = percentiles(roundTrips.mid(baselineCount));
-    std::printf("%.1f MB PNG stored after %.0f ms; main-thread probe round trip: idle p50 %.2f ms, during capture max %.2f ms "
-                "(%lld probes)  (goal stall <= 16 ms)\n",
-                double(png.size()) / 1e6, imageMs, baseline.p50, during.max, qlonglong(roundTrips.size() - baselineCount));
+    prober.join();
+    const Percentiles baseline = percentiles(roundTrips.mid(0, marker));
+    const Percentiles during = percentiles(roundTrips.mid(marker));
+    std::printf("%.1f MB PNG stored after %.0f ms; main-thread probe round trip: idle p50 %.2f ms, during capture p50 %.2f ms, "
+                "max %.2f ms (%lld probes)  (goal stall <= 16 ms)\n",
+                double(png.size()) / 1e6, imageMs, baseline.p50, during.p50, during.max,
+                qlonglong(roundTrips.size() - marker));
 
     // Idle.
     clipboard->setText(QStringLiteral("settle"));
@@ -213,7 +227,8 @@ int main(int argc, char** argv)
     const double cpuAfter = cpuSeconds(pid);
     std::printf("idle CPU over %d s with 500+ clips: %.3f %%  (goal <= 0.2 %%)\n", idleSeconds,
                 100.0 * (cpuAfter - cpuBefore) / idleSeconds);
-    std::printf("resident memory: %.1f MB  (goal <= 60 MB)\n", double(residentKiB(pid)) / 1024.0);
+    std::printf("resident memory with 500 clips: %.1f MB before the 30 MB image, %.1f MB after it  (goal <= 60 MB)\n",
+                double(residentBeforeImage) / 1024.0, double(residentKiB(pid)) / 1024.0);
 
     process.terminate();
     process.waitForFinished(10000);

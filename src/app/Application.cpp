@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -61,6 +62,12 @@ void showStoreFailure(const QString& error)
 
 int runApplication(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Copied images pass through in buffers of many megabytes. A fixed threshold keeps
+    // them in their own mappings, which go back to the system when freed; glibc's moving
+    // threshold would keep them in the heap for the life of the process.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     if (const QString problem = platform::checkDesktop(); !problem.isEmpty()) {
         std::fprintf(stderr, "vantor: %s\n", qPrintable(problem));
         return 1;
