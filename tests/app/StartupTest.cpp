@@ -45,7 +45,9 @@ TEST_F(StartupTest, PrunesExpiredClipsAndStrayImagesAtLaunch)
     QFile stray(m_app.dataDir() + QStringLiteral("/Images/0A0A0A0A-0000-4000-8000-000000000000.png"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write("not referenced by any clip");
-    stray.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime);
+    stray.flush(); // or closing would write it, and make it new, after the time is set
+    // Older than the grace that protects an image whose clip is still being stored.
+    ASSERT_TRUE(stray.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime));
     stray.close();
     m_app.writeSettings(R"({"historyDuration": {"string": "day"}})");
 
