@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 namespace vantor::cli {
 
@@ -52,16 +51,7 @@ QString terminalPreview(const QString& title, int maxCharacters)
     for (const QChar c : title)
         line.append(isUnsafeForTerminal(c) ? (c == QLatin1Char('\t') ? QLatin1Char(' ') : QChar(0xFFFD)) : c);
 
-    // Cut after maxCharacters - 1 characters so that the ellipsis keeps the width.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-    int count = 0;
-    qsizetype previous = 0;
-    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
-        if (++count == maxCharacters && next < line.size())
-            return line.left(previous) + QChar(0x2026);
-        previous = next;
-    }
-    return line;
+    return elided(line, maxCharacters - 1);
 }
 
 QByteArray formatPlainList(const QList<ClipItem>& items)

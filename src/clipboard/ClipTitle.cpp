@@ -2,6 +2,8 @@
 
 #include "clipboard/Categorizer.h"
 
+#include <QTextBoundaryFinder>
+
 namespace vantor {
 
 QString clipTitle(const ClipItem& item, const QString& imageTitle)
@@ -22,6 +24,19 @@ QString clipTitle(const ClipItem& item, const QString& imageTitle)
         return title;
     }
     }
+}
+
+QString elided(const QString& text, int keep)
+{
+    if (text.size() <= keep)
+        return text; // every character takes at least one code unit
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        if (++count == keep)
+            return next < text.size() ? text.left(next) + QChar(0x2026) : text;
+    }
+    return text;
 }
 
 } // namespace vantor

@@ -8,4 +8,8 @@ namespace vantor {
 // `imageTitle` for images, else the text trimmed with its line feeds turned into spaces.
 QString clipTitle(const ClipItem& item, const QString& imageTitle);
 
+// `text` when it has at most `keep` user-perceived characters, else its first `keep`
+// followed by "…".
+QString elided(const QString& text, int keep);
+
 } // namespace vantor

@@ -57,5 +57,25 @@
             <numerusform>vor %n J.</numerusform>
         </translation>
     </message>
+    <message id="toast.pasted">
+        <source>Pasted: %1</source>
+        <translation>Eingefügt: %1</translation>
+    </message>
+    <message id="toast.copied">
+        <source>Copied: %1</source>
+        <translation>Kopiert: %1</translation>
+    </message>
+    <message id="toast.copiedOnly">
+        <source>Copied – paste it with Ctrl+V</source>
+        <translation>Kopiert – mit Strg+V einfügen</translation>
+    </message>
+    <message id="toast.contentGone">
+        <source>This clip's content is no longer there</source>
+        <translation>Der Inhalt dieses Eintrags ist nicht mehr da</translation>
+    </message>
+    <message id="toast.accessibilityLost">
+        <source>Vantor lost keyboard access – the shortcut is off</source>
+        <translation>Vantor hat keinen Tastaturzugriff mehr – das Tastenkürzel ist aus</translation>
+    </message>
 </context>
 </TS>

@@ -57,5 +57,25 @@
             <numerusform>%n yr ago</numerusform>
         </translation>
     </message>
+    <message id="toast.pasted">
+        <source>Pasted: %1</source>
+        <translation>Pasted: %1</translation>
+    </message>
+    <message id="toast.copied">
+        <source>Copied: %1</source>
+        <translation>Copied: %1</translation>
+    </message>
+    <message id="toast.copiedOnly">
+        <source>Copied – paste it with Ctrl+V</source>
+        <translation>Copied – paste it with Ctrl+V</translation>
+    </message>
+    <message id="toast.contentGone">
+        <source>This clip's content is no longer there</source>
+        <translation>This clip's content is no longer there</translation>
+    </message>
+    <message id="toast.accessibilityLost">
+        <source>Vantor lost keyboard access – the shortcut is off</source>
+        <translation>Vantor lost keyboard access – the shortcut is off</translation>
+    </message>
 </context>
 </TS>

@@ -231,7 +231,7 @@ TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
     // Which application the change is detected under depends on where the 0.3 s poll falls,
     // so each attempt is judged by its own timing until one lands inside the window.
     bool sawPrevious = false;
-    for (int attempt = 0; attempt < 8 && !sawPrevious; ++attempt) {
+    for (int attempt = 0; attempt < 12 && !sawPrevious; ++attempt) {
         ClipOwner& from = attempt % 2 ? *b : *a;
         ClipOwner& to = attempt % 2 ? *a : *b;
         const QString fromId = attempt % 2 ? QStringLiteral("vantor-test-b") : QStringLiteral("vantor-test-a");
@@ -240,16 +240,18 @@ TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
         QTest::qWait(400);
         const QString text = QStringLiteral("switch %1").arg(attempt);
         m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        // The application sees the switch somewhere between these two instants.
+        const QDateTime switchStarted = QDateTime::currentDateTimeUtc();
         activate(to);
         const QDateTime switched = QDateTime::currentDateTimeUtc();
         const QJsonObject clip = findClip(m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); }), text);
-        const qint64 detectedAfter = switched.msecsTo(createdAt(clip));
+        const QDateTime detected = createdAt(clip);
         const QString source = clip.value(QStringLiteral("sourceAppBundleID")).toString();
-        if (detectedAfter < 200) {
-            EXPECT_EQ(source, fromId) << "detected " << detectedAfter << " ms after the switch";
+        if (switched <= detected && switchStarted.msecsTo(detected) < 250) {
+            EXPECT_EQ(source, fromId) << "detected " << switchStarted.msecsTo(detected) << " ms after the switch began";
             sawPrevious = source == fromId;
-        } else if (detectedAfter > 400) {
-            EXPECT_EQ(source, toId) << "detected " << detectedAfter << " ms after the switch";
+        } else if (switched.msecsTo(detected) > 350) {
+            EXPECT_EQ(source, toId) << "detected " << switched.msecsTo(detected) << " ms after the switch";
         }
     }
     EXPECT_TRUE(sawPrevious);

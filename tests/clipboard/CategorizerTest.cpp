@@ -122,3 +122,25 @@ TEST(ClipTitleTest, FollowsTheRowRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElidedTest, CutsByUserPerceivedCharacters)
+{
+    const struct {
+        QString text;
+        int keep;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("abc"), 3, QStringLiteral("abc")},
+        {QStringLiteral("abcd"), 3, QStringLiteral(u"abc…")},
+        {QStringLiteral(u"😀😀😀"), 3, QStringLiteral(u"😀😀😀")}, // six code units, three characters
+        {QStringLiteral(u"😀😀😀😀"), 3, QStringLiteral(u"😀😀😀…")},
+        {QStringLiteral(u"e\u0301e\u0301e\u0301x"), 3, QStringLiteral(u"e\u0301e\u0301e\u0301…")},
+        {QString(), 3, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(elided(c.text, c.keep), c.expected) << c.text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "app/PasteService.h"
+
+#include "clipboard/ClipTitle.h"
+#include "panels/ClipboardViewModel.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Workspace.h"
+#include "settings/AppSettings.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vantor {
+
+PasteService::PasteService(ClipboardViewModel& viewModel, AppSettings& settings, platform::Workspace& workspace,
+                           platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent)
+    : QObject(parent)
+    , m_viewModel(viewModel)
+    , m_settings(settings)
+    , m_workspace(workspace)
+    , m_sounds(sounds)
+    , m_keyboard(std::move(keyboard))
+    , m_showToast(std::move(showToast))
+{
+}
+
+const QSet<QString>& PasteService::terminalAppIds()
+{
+    static const QSet<QString> ids = {
+        QStringLiteral("org.gnome.Terminal"), QStringLiteral("org.gnome.Console"), QStringLiteral("org.gnome.Ptyxis"),
+        QStringLiteral("org.kde.konsole"), QStringLiteral("org.kde.yakuake"), QStringLiteral("xterm"),
+        QStringLiteral("uxterm"), QStringLiteral("kitty"), QStringLiteral("net.kovidgoyal.kitty"),
+        QStringLiteral("Alacritty"), QStringLiteral("alacritty"), QStringLiteral("foot"), QStringLiteral("footclient"),
+        QStringLiteral("org.codeberg.dnkl.foot"), QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("com.gexperts.Tilix"), QStringLiteral("terminator"),
+        QStringLiteral("xfce4-terminal"), QStringLiteral("org.xfce.terminal"), QStringLiteral("lxterminal"),
+        QStringLiteral("mate-terminal"), QStringLiteral("guake"), QStringLiteral("dev.warp.Warp"),
+        QStringLiteral("warp-terminal"), QStringLiteral("urxvt"), QStringLiteral("rxvt-unicode"),
+        QStringLiteral("st"), QStringLiteral("st-256color"),
+    };
+    return ids;
+}
+
+QString PasteService::preview(const ClipItem& item)
+{
+    return elided(clipTitle(item, qtTrId("clip.image.title")), previewLimit - 1);
+}
+
+void PasteService::paste(const ClipItem& item)
+{
+    if (!m_viewModel.copyToPasteboard(item)) {
+        m_showToast(qtTrId("toast.contentGone"));
+        return;
+    }
+    // Haptic feedback ("hapticsOnPaste") has no counterpart on Linux desktops.
+    if (m_settings.pasteBehavior() == PasteBehavior::CopyOnly) {
+        playTok();
+        showConfirmation("toast.copied", item);
+        return;
+    }
+    const std::optional<platform::RunningApplication> front = m_workspace.frontmostApplication();
+    const bool frontIsUs = front && front->pid != 0 && front->pid == m_workspace.ownPid();
+    if (frontIsUs) {
+        playTok();
+        showConfirmation("toast.copied", item);
+        return;
+    }
+    if (!m_keyboard.isTrusted || !m_keyboard.isTrusted()) {
+        m_showToast(qtTrId("toast.copiedOnly"));
+        return;
+    }
+    const std::optional<qint64> pid = front && front->pid != 0 ? std::optional(front->pid) : std::nullopt;
+    const bool terminal = front && terminalAppIds().contains(front->appId);
+    QPointer<PasteService> self(this);
+    QTimer::singleShot(keystrokeDelayMs, this, [self, pid, terminal] {
+        if (!self)
+            return;
+        if (self->m_keyboard.sendPasteKeystroke)
+            self->m_keyboard.sendPasteKeystroke(pid, terminal);
+        self->playTok();
+    });
+    showConfirmation("toast.pasted", item);
+}
+
+void PasteService::playTok()
+{
+    if (m_settings.soundOnPaste())
+        m_sounds.play(QStringLiteral("PasteTok"), 0.6, QStringLiteral("message"));
+}
+
+void PasteService::playDropSound()
+{
+    if (m_settings.soundOnPaste())
+        m_sounds.play(QStringLiteral("DropTok"), 0.55);
+}
+
+void PasteService::showConfirmation(const char* key, const ClipItem& item)
+{
+    m_showToast(qtTrId(key).arg(preview(item)));
+}
+
+} // namespace vantor

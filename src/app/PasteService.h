@@ -1,0 +1,64 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+namespace vantor {
+
+class AppSettings;
+class ClipboardViewModel;
+namespace platform {
+class SoundPlayer;
+class Workspace;
+} // namespace platform
+
+// Puts a chosen clip on the clipboard and pastes it into the application in front, with
+// a sound and a toast to confirm.
+class PasteService : public QObject {
+    Q_OBJECT
+public:
+    // What the service needs of the keyboard layer.
+    struct Keyboard {
+        // True when synthetic key events can be sent (the keyboard layer is running).
+        std::function<bool()> isTrusted;
+        // Sends the paste keystroke to the focused window: Ctrl+V, or Ctrl+Shift+V for a
+        // terminal. `pid` is the process that was in front when the paste was asked for.
+        std::function<void(std::optional<qint64> pid, bool terminal)> sendPasteKeystroke;
+    };
+    using ShowToast = std::function<void(const QString& message)>;
+
+    static constexpr int keystrokeDelayMs = 100;
+    static constexpr int previewLimit = 35;
+
+    PasteService(ClipboardViewModel& viewModel, AppSettings& settings, platform::Workspace& workspace,
+                 platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent = nullptr);
+
+    void paste(const ClipItem& item);
+
+    // The sound the shelf plays when files land on it.
+    void playDropSound();
+
+    // The short text of a clip in the confirmation toast.
+    static QString preview(const ClipItem& item);
+
+    // Application ids of terminals, which paste with Ctrl+Shift+V.
+    static const QSet<QString>& terminalAppIds();
+
+private:
+    void playTok();
+    void showConfirmation(const char* key, const ClipItem& item);
+
+    ClipboardViewModel& m_viewModel;
+    AppSettings& m_settings;
+    platform::Workspace& m_workspace;
+    platform::SoundPlayer& m_sounds;
+    Keyboard m_keyboard;
+    ShowToast m_showToast;
+};
+
+} // namespace vantor

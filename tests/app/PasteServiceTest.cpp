@@ -1,0 +1,162 @@
+#include "app/PasteService.h"
+
+#include "ViewModelFixture.h"
+#include "platform/fake/FakeSoundPlayer.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
+
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+struct Keystroke {
+    std::optional<qint64> pid;
+    bool terminal;
+};
+
+const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242, {}};
+const platform::RunningApplication terminal{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 4343, {}};
+
+class PasteServiceTest : public ClipboardViewModelTest {
+protected:
+    void SetUp() override
+    {
+        ClipboardViewModelTest::SetUp();
+        m_workspace.setOwnPid(1000);
+        m_workspace.setFrontmostApplication(editor);
+        m_service = std::make_unique<PasteService>(
+            model(), m_settings, m_workspace, m_sounds,
+            PasteService::Keyboard{[this] { return m_trusted; },
+                                   [this](std::optional<qint64> pid, bool isTerminal) {
+                                       m_keystrokes.append({pid, isTerminal});
+                                   }},
+            [this](const QString& message) { m_toasts.append(message); });
+    }
+
+    QTemporaryDir m_configDir;
+    SettingsStore m_settingsStore{m_configDir.path()};
+    AppSettings m_settings{m_settingsStore};
+    platform::FakeSoundPlayer m_sounds;
+    bool m_trusted = true;
+    QList<Keystroke> m_keystrokes;
+    QStringList m_toasts;
+    std::unique_ptr<PasteService> m_service;
+};
+
+TEST_F(PasteServiceTest, PastesIntoTheFrontApplicationAfterTheToast)
+{
+    const ClipItem clip = addText(QStringLiteral("  two words\non two lines  "));
+    m_service->paste(clip);
+    EXPECT_EQ(lastWrite(), textWrite(clip.text));
+    EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.pasted").arg(QStringLiteral("two words on two lines"))});
+    EXPECT_TRUE(m_keystrokes.isEmpty()) << "the keystroke waits until the panel is gone";
+    EXPECT_TRUE(m_sounds.played().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_keystrokes.isEmpty(); }, 2000));
+    EXPECT_EQ(m_keystrokes[0].pid, editor.pid);
+    EXPECT_FALSE(m_keystrokes[0].terminal);
+    ASSERT_EQ(m_sounds.played().size(), 1);
+    EXPECT_EQ(m_sounds.played()[0].name, QStringLiteral("PasteTok"));
+    EXPECT_EQ(stored(clip).useCount, 1);
+}
+
+TEST_F(PasteServiceTest, TwoQuickPastesGoEachToTheApplicationInFrontAtTheirCall)
+{
+    m_service->paste(addText(QStringLiteral("first")));
+    m_workspace.setFrontmostApplication(terminal);
+    m_service->paste(addText(QStringLiteral("second")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_keystrokes.size() == 2; }, 2000));
+    EXPECT_EQ(m_keystrokes[0].pid, editor.pid);
+    EXPECT_FALSE(m_keystrokes[0].terminal);
+    EXPECT_EQ(m_keystrokes[1].pid, terminal.pid);
+    EXPECT_TRUE(m_keystrokes[1].terminal) << "terminals paste with Ctrl+Shift+V";
+}
+
+TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
+{
+    struct Case {
+        const char* name;
+        bool copyOnly;
+        bool frontIsUs;
+        bool trusted;
+        const char* toastKey;
+        bool withPreview;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"copy only", true, false, true, "toast.copied", true, true},
+        {"our own window in front", false, true, false, "toast.copied", true, true},
+        {"no keyboard access", false, false, false, "toast.copiedOnly", false, false},
+    };
+    for (const Case& c : cases) {
+        m_settings.setPasteBehavior(c.copyOnly ? PasteBehavior::CopyOnly : PasteBehavior::Insert);
+        m_workspace.setFrontmostApplication(c.frontIsUs ? platform::RunningApplication{QStringLiteral("vantor"), {}, 1000, {}} : editor);
+        m_trusted = c.trusted;
+        m_toasts.clear();
+        const qsizetype soundsBefore = m_sounds.played().size();
+        const ClipItem clip = addText(QStringLiteral("clip for %1").arg(QLatin1String(c.name)));
+        m_service->paste(clip);
+        QTest::qWait(PasteService::keystrokeDelayMs * 2);
+        EXPECT_TRUE(m_keystrokes.isEmpty()) << c.name;
+        EXPECT_EQ(lastWrite(), textWrite(clip.text)) << c.name;
+        EXPECT_EQ(stored(clip).useCount, 1) << c.name;
+        const QString expected = c.withPreview ? qtTrId(c.toastKey).arg(clip.text) : qtTrId(c.toastKey);
+        EXPECT_EQ(m_toasts, QStringList{expected}) << c.name;
+        EXPECT_EQ(m_sounds.played().size() - soundsBefore, c.sound ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(PasteServiceTest, MissingImageTouchesNothing)
+{
+    ClipItem image;
+    image.category = ClipCategory::Image;
+    image.text = QStringLiteral("img:000000000000000000000000");
+    image.imageFileName = QStringLiteral("0F0F0F0F-0000-4000-8000-000000000000.png");
+    const ClipItem clip = add(image);
+    m_service->paste(clip);
+    QTest::qWait(PasteService::keystrokeDelayMs * 2);
+    EXPECT_EQ(writeCount(), 0);
+    EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.contentGone")});
+    EXPECT_TRUE(m_keystrokes.isEmpty());
+    EXPECT_TRUE(m_sounds.played().isEmpty());
+    EXPECT_EQ(stored(clip).useCount, 0);
+}
+
+TEST_F(PasteServiceTest, SoundFollowsTheSetting)
+{
+    m_settings.setSoundOnPaste(false);
+    m_settings.setPasteBehavior(PasteBehavior::CopyOnly);
+    m_service->paste(addText(QStringLiteral("quiet")));
+    m_service->playDropSound();
+    EXPECT_TRUE(m_sounds.played().isEmpty());
+    m_settings.setSoundOnPaste(true);
+    m_service->playDropSound();
+    ASSERT_EQ(m_sounds.played().size(), 1);
+    EXPECT_EQ(m_sounds.played()[0].name, QStringLiteral("DropTok"));
+}
+
+TEST(PastePreviewTest, ShortensLongTitles)
+{
+    const struct {
+        ClipCategory category;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {ClipCategory::Text, QString(34, QLatin1Char('a')), QString(34, QLatin1Char('a'))},
+        {ClipCategory::Text, QString(40, QLatin1Char('b')), QString(34, QLatin1Char('b')) + QChar(0x2026)},
+        {ClipCategory::Text, QStringLiteral("  two\nwords \n"), QStringLiteral("two words")},
+        {ClipCategory::File, QStringLiteral("/home/u/Reports/annual report.pdf"), QStringLiteral("annual report.pdf")},
+        {ClipCategory::Text, QString(33, QLatin1Char('c')) + QStringLiteral(u"😀😀"),
+         QString(33, QLatin1Char('c')) + QStringLiteral(u"😀…")},
+    };
+    for (const auto& c : cases) {
+        ClipItem item;
+        item.category = c.category;
+        item.text = c.text;
+        EXPECT_EQ(PasteService::preview(item), c.expected) << c.text.toStdString();
+    }
+}
+
+} // namespace
