@@ -1,0 +1,154 @@
+#pragma once
+
+#include "keyboard/Locked.h"
+#include "keyboard/NavKey.h"
+#include "keyboard/TapConfig.h"
+#include "platform/KeyboardTap.h"
+
+#include <QPoint>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace vantor {
+
+// How long the engine waits for a starting tap, how long one turn of the tap thread's loop
+// lasts, and how often the running tap is checked.
+struct EventTapTiming {
+    std::chrono::milliseconds startTimeout{2000};
+    std::chrono::milliseconds loopInterval{500};
+    std::chrono::milliseconds checkInterval{2000};
+};
+
+// Watches the session's keys on a thread of its own and turns a few of them into commands:
+// the configured trigger, Escape and navigation keys while a panel is open, and the capture
+// of a new custom trigger. It knows nothing of panels or settings: it works on the TapConfig
+// snapshot that its owner keeps current and reports through callbacks on the tap thread.
+class EventTapEngine final : private platform::TapHandler {
+public:
+    // All optional; called on the tap thread, so each must only hand work on and return.
+    struct Callbacks {
+        std::function<void()> onTrigger;
+        std::function<void()> onEscape;
+        std::function<void(NavKey)> onNavigationKey;
+        std::function<void(bool down)> onOptionState;
+        std::function<void()> onVPressed;
+        std::function<void()> onRecordingCancelled;
+        std::function<void(qint64 keyCode, quint64 modifiers)> onRecordingCaptured;
+        std::function<void()> onTrustLost;
+        // Every 2 seconds while the tap is healthy.
+        std::function<void()> settingsRefresh;
+        // A mouse button went down anywhere (outside clicks close the panels).
+        std::function<void(int button, QPoint globalPosition)> onMouseDown;
+    };
+
+    using Timing = EventTapTiming;
+
+    // Seconds of a monotonic clock.
+    using Clock = std::function<double()>;
+
+    // What handle() decided about one event, besides the callbacks it called.
+    enum class Report {
+        None,
+        Trigger,
+        Escape,
+        Navigation,
+        OptionState,
+        RecordingCancelled,
+        RecordingCaptured,
+        MouseDown,
+    };
+    struct Decision {
+        bool swallow = false;
+        bool vPressed = false; // onVPressed was called (before any report below)
+        Report report = Report::None;
+        std::optional<NavKey> navKey; // Navigation
+        bool optionDown = false; // OptionState
+        qint64 capturedKeyCode = -1; // RecordingCaptured
+        quint64 capturedModifiers = 0; // RecordingCaptured
+        bool operator==(const Decision&) const = default;
+    };
+
+    static constexpr double doubleTapWindow = 0.35;
+    static constexpr double armedWindow = 1.5;
+
+    explicit EventTapEngine(std::unique_ptr<platform::KeyboardTap> tap, Timing timing = {},
+                            Clock clock = systemUptime);
+    // Ends the tap thread (waits for it).
+    ~EventTapEngine() override;
+    EventTapEngine(const EventTapEngine&) = delete;
+    EventTapEngine& operator=(const EventTapEngine&) = delete;
+
+    // Replaces every callback at once; safe while the tap runs.
+    void setCallbacks(Callbacks callbacks);
+
+    // Main thread. Starts the tap thread unless a tap runs and waits up to 2 seconds for it to
+    // install the tap. True when a tap runs.
+    bool start();
+
+    // A tap is installed and its thread runs.
+    bool isRunning() const { return m_running.get(); }
+
+    // The configuration the next event is decided by.
+    TapConfig config() const { return m_config.get(); }
+    // Changes the configuration in one locked step; the tap follows at once (grabs).
+    void updateConfig(const std::function<void(TapConfig&)>& change);
+
+    platform::KeyboardTap& tap() { return *m_tap; }
+
+    // The decision for one event: updates the double-tap state, calls the callbacks and says
+    // whether the event is swallowed. Tap thread only (tests call it while no tap runs).
+    Decision handle(const platform::TapEvent& event);
+
+    // The key combinations the tap has to take for `config`; `armed` says whether a double
+    // Alt tap is armed. Every combination that handle() turns into a command while no panel
+    // is open is in it; no other one is.
+    static platform::TapGrabs grabsFor(const TapConfig& config, bool armed);
+
+    static double systemUptime();
+
+private:
+    struct StartAttempt;
+
+    void handleTapEvent(const platform::TapEvent& event) override;
+    void runThread(const std::shared_ptr<StartAttempt>& attempt);
+    bool installTap();
+    void runLoop();
+    bool checkTap();
+    void applyGrabs();
+    std::chrono::milliseconds pumpTimeout() const;
+    bool finishPreviousThread(std::chrono::steady_clock::time_point deadline);
+    std::shared_ptr<const Callbacks> callbacks() const { return m_callbacks.get(); }
+
+    void handleFlagsChanged(const platform::TapEvent& event, double now, Decision& decision);
+    void handleKeyDown(const platform::TapEvent& event, const TapConfig& config, double now,
+                       Decision& decision);
+    bool handleRecording(qint64 keyCode, quint64 flags, Decision& decision);
+    bool handleTrigger(qint64 keyCode, quint64 flags, const TapConfig& config, double now,
+                       Decision& decision);
+    void fireTrigger(Decision& decision);
+    void disarm();
+
+    std::unique_ptr<platform::KeyboardTap> m_tap;
+    const Timing m_timing;
+    const Clock m_clock;
+
+    Locked<TapConfig> m_config;
+    Locked<bool> m_running{false};
+    Locked<std::shared_ptr<const Callbacks>> m_callbacks{std::make_shared<const Callbacks>()};
+
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stopRequested{false};
+
+    // Tap thread only.
+    bool m_optionWasDown = false;
+    double m_lastOptionTapAt = 0; // 0: none
+    double m_armedUntil = 0; // 0: not armed
+    std::optional<platform::TapGrabs> m_appliedGrabs;
+};
+
+} // namespace vantor

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/KeyboardTap.h"
+
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace vantor::platform {
+
+// A keyboard tap for unit tests. Tests play the user (post events, which the tap thread's next
+// pump delivers) and the desktop (trust, refused grabs, a broken connection), and read back
+// what the engine asked of it: open/close, the grabs over time, the thread it ran on.
+// Every member is thread-safe.
+class FakeKeyboardTap final : public KeyboardTap {
+public:
+    FakeKeyboardTap() = default;
+
+    // -- the desktop
+    // Whether the tap may run (isTrusted, and whether open succeeds). Initially true.
+    void setTrusted(bool trusted);
+    // open() takes this long before it answers (a slow display).
+    void setOpenDelay(std::chrono::milliseconds delay);
+    // These combinations belong to another program: setGrabs refuses them.
+    void setTakenGrabs(const QList<KeyGrab>& taken);
+    // False makes the next checkHealth fail (the connection broke). Initially true.
+    void setHealthy(bool healthy);
+
+    // -- the user
+    void post(const TapEvent& event);
+    void postKeyDown(qint64 keyCode, quint64 flags = 0);
+    void postFlagsChanged(qint64 keyCode, quint64 flags);
+    // Waits until every posted event has been handed to the handler; false on timeout.
+    bool waitUntilDelivered(std::chrono::milliseconds timeout);
+
+    // -- what was asked
+    bool isOpen() const;
+    int openCount() const;
+    int closeCount() const;
+    int healthCheckCount() const;
+    int promptCount() const;
+    int wakeCount() const;
+    TapGrabs grabs() const; // held now; empty while closed
+    QList<TapGrabs> grabHistory() const; // every setGrabs call, in order
+    QString threadName() const; // QThread object name of the last open()
+    // Waits until `done` holds; false on timeout. `done` may use the accessors below.
+    bool waitFor(const std::function<bool(const FakeKeyboardTap&)>& done, std::chrono::milliseconds timeout) const;
+
+    bool isTrusted() const override;
+    void promptForTrust() override;
+    bool open(TapHandler& handler) override;
+    bool setGrabs(const TapGrabs& grabs) override;
+    void pump(std::chrono::milliseconds timeout) override;
+    void wake() override;
+    bool checkHealth() override;
+    void close() override;
+
+private:
+    void changed(); // call with m_lock held
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    quint64 m_generation = 0; // moves with every change, for waitFor
+    bool m_trusted = true;
+    bool m_healthy = true;
+    std::chrono::milliseconds m_openDelay{0};
+    QList<KeyGrab> m_taken;
+
+    std::deque<TapEvent> m_queue;
+    int m_delivering = 0;
+    bool m_woken = false;
+
+    TapHandler* m_handler = nullptr;
+    TapGrabs m_grabs;
+    QList<TapGrabs> m_grabHistory;
+    QString m_threadName;
+    int m_openCount = 0;
+    int m_closeCount = 0;
+    int m_healthChecks = 0;
+    int m_prompts = 0;
+    int m_wakes = 0;
+};
+
+} // namespace vantor::platform

@@ -1,0 +1,255 @@
+#include "KeyboardTestSupport.h"
+
+#include "keyboard/EventTapEngine.h"
+#include "keyboard/KeyCodes.h"
+#include "platform/fake/FakeKeyboardTap.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::FakeKeyboardTap;
+
+constexpr auto patience = 5s;
+
+// Reports of the tap thread, kept for the test thread.
+struct Reports {
+    std::mutex lock;
+    std::vector<std::string> calls;
+    std::vector<QString> threads;
+    std::atomic<int> settingsRefreshes{0};
+    std::atomic<bool> runningAtTrustLoss{true};
+
+    void add(const std::string& call)
+    {
+        std::lock_guard guard(lock);
+        calls.push_back(call);
+        threads.push_back(QThread::currentThread()->objectName());
+    }
+    std::vector<std::string> snapshot()
+    {
+        std::lock_guard guard(lock);
+        return calls;
+    }
+};
+
+class EngineThread : public testing::Test {
+protected:
+    EngineThread()
+    {
+        auto tap = std::make_unique<FakeKeyboardTap>();
+        m_tap = tap.get();
+        EventTapEngine::Timing timing;
+        timing.startTimeout = 1s;
+        timing.loopInterval = 20ms;
+        timing.checkInterval = 50ms;
+        m_engine = std::make_unique<EventTapEngine>(std::move(tap), timing);
+        EventTapEngine::Callbacks callbacks;
+        callbacks.onTrigger = [this] { m_reports.add("trigger"); };
+        callbacks.onVPressed = [this] { m_reports.add("v"); };
+        callbacks.onOptionState = [this](bool down) { m_reports.add(down ? "option down" : "option up"); };
+        callbacks.settingsRefresh = [this] { ++m_reports.settingsRefreshes; };
+        callbacks.onTrustLost = [this] {
+            m_reports.runningAtTrustLoss = m_engine->isRunning();
+            m_reports.add("trust lost");
+        };
+        m_engine->setCallbacks(callbacks);
+    }
+
+    bool waitForCalls(std::size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (m_reports.snapshot().size() < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+    FakeKeyboardTap* m_tap = nullptr;
+    Reports m_reports;
+    std::unique_ptr<EventTapEngine> m_engine;
+};
+
+TEST_F(EngineThread, StartInstallsTheTapOnItsOwnThreadWithTheTriggerGrabbed)
+{
+    ASSERT_TRUE(m_engine->start());
+    EXPECT_TRUE(m_engine->isRunning());
+    EXPECT_TRUE(m_tap->isOpen());
+    EXPECT_EQ(m_tap->threadName(), QStringLiteral("app.vantor.hotkey-tap"));
+    EXPECT_EQ(m_tap->grabs(), EventTapEngine::grabsFor(TapConfig{}, false));
+    // A second start while running changes nothing.
+    EXPECT_TRUE(m_engine->start());
+    EXPECT_EQ(m_tap->openCount(), 1);
+}
+
+TEST_F(EngineThread, EventsAreDecidedAndReportedOnTheTapThread)
+{
+    ASSERT_TRUE(m_engine->start());
+    m_tap->postFlagsChanged(KeyCode::LeftAlt, Modifier::Alt);
+    m_tap->postKeyDown(KeyCode::V, Modifier::Alt);
+    ASSERT_TRUE(waitForCalls(3));
+    EXPECT_EQ(m_reports.snapshot(), (std::vector<std::string>{"option down", "v", "trigger"}));
+    std::lock_guard guard(m_reports.lock);
+    for (const QString& thread : m_reports.threads)
+        EXPECT_EQ(thread, QStringLiteral("app.vantor.hotkey-tap"));
+}
+
+TEST_F(EngineThread, StartFailsWithoutTrustAndSucceedsOnceTrusted)
+{
+    m_tap->setTrusted(false);
+    EXPECT_FALSE(m_engine->start());
+    EXPECT_FALSE(m_engine->isRunning());
+    EXPECT_FALSE(m_tap->isOpen());
+    EXPECT_EQ(m_tap->openCount(), 1);
+
+    m_tap->setTrusted(true);
+    EXPECT_TRUE(m_engine->start());
+    EXPECT_TRUE(m_engine->isRunning());
+    EXPECT_EQ(m_tap->openCount(), 2);
+}
+
+TEST_F(EngineThread, StartFailsWhenTheTriggerIsTakenByAnotherProgram)
+{
+    m_tap->setTakenGrabs({{KeyCode::V, Modifier::Alt}});
+    EXPECT_FALSE(m_engine->start());
+    EXPECT_FALSE(m_engine->isRunning());
+    EXPECT_FALSE(m_tap->isOpen());
+    EXPECT_EQ(m_tap->closeCount(), 1);
+}
+
+TEST(EngineStart, GivesUpAfterTheStartTimeoutAndClosesATapThatOpensLate)
+{
+    auto tap = std::make_unique<FakeKeyboardTap>();
+    FakeKeyboardTap* fake = tap.get();
+    fake->setOpenDelay(1000ms);
+    EventTapEngine::Timing timing;
+    timing.startTimeout = 100ms;
+    timing.loopInterval = 20ms;
+    EventTapEngine engine(std::move(tap), timing);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(engine.start());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 900ms);
+    EXPECT_FALSE(engine.isRunning());
+
+    // The late tap is not left running behind the engine's back.
+    ASSERT_TRUE(fake->waitFor([](const FakeKeyboardTap& t) { return t.closeCount() == 1; }, patience));
+    EXPECT_FALSE(fake->isOpen());
+    EXPECT_FALSE(engine.isRunning());
+
+    fake->setOpenDelay(0ms);
+    EXPECT_TRUE(engine.start());
+    EXPECT_TRUE(fake->isOpen());
+}
+
+TEST_F(EngineThread, HealthyTapRefreshesTheSettingsEveryCheck)
+{
+    ASSERT_TRUE(m_engine->start());
+    ASSERT_TRUE(m_tap->waitFor([](const FakeKeyboardTap& t) { return t.healthCheckCount() >= 3; }, patience));
+    EXPECT_GE(m_reports.settingsRefreshes.load(), 2);
+    EXPECT_TRUE(m_engine->isRunning());
+}
+
+TEST_F(EngineThread, TrustLossClosesTheTapAndClearsRunningBeforeTheReport)
+{
+    ASSERT_TRUE(m_engine->start());
+    m_tap->setHealthy(false);
+    ASSERT_TRUE(waitForCalls(1));
+    EXPECT_EQ(m_reports.snapshot(), std::vector<std::string>{"trust lost"});
+    EXPECT_FALSE(m_reports.runningAtTrustLoss.load());
+    EXPECT_FALSE(m_engine->isRunning());
+    EXPECT_FALSE(m_tap->isOpen());
+    EXPECT_EQ(m_tap->closeCount(), 1);
+
+    // A start that the report leads to finds the old thread gone and starts a new one.
+    m_tap->setHealthy(true);
+    EXPECT_TRUE(m_engine->start());
+    EXPECT_EQ(m_tap->openCount(), 2);
+    EXPECT_EQ(m_reports.snapshot().size(), 1u);
+}
+
+TEST(EngineConfig, ChangesReachTheGrabsAtOnce)
+{
+    EventTapEngine::Timing slowLoop;
+    slowLoop.loopInterval = 10s;
+    auto tap = std::make_unique<FakeKeyboardTap>();
+    FakeKeyboardTap* fake = tap.get();
+    EventTapEngine engine(std::move(tap), slowLoop);
+    ASSERT_TRUE(engine.start());
+
+    engine.updateConfig([](TapConfig& config) { config.isRecording = true; });
+    EXPECT_TRUE(fake->waitFor([](const FakeKeyboardTap& t) { return t.grabs().keyboard; }, 2s));
+    engine.updateConfig([](TapConfig& config) {
+        config.isRecording = false;
+        config.hotkey = HotkeyChoice::OptionC;
+    });
+    const platform::TapGrabs altC = EventTapEngine::grabsFor(engine.config(), false);
+    EXPECT_TRUE(fake->waitFor([&](const FakeKeyboardTap& t) { return t.grabs() == altC; }, 2s));
+}
+
+TEST_F(EngineThread, PanelStateAloneDoesNotWakeTheTap)
+{
+    ASSERT_TRUE(m_engine->start());
+    const int wakes = m_tap->wakeCount();
+    m_engine->updateConfig([](TapConfig& config) {
+        config.panelOpen = true;
+        config.searchFocused = true;
+    });
+    EXPECT_EQ(m_tap->wakeCount(), wakes);
+}
+
+TEST_F(EngineThread, ArmedDoubleAltGrabsVUntilTheArmedWindowEnds)
+{
+    m_engine->updateConfig([](TapConfig& config) { config.hotkey = HotkeyChoice::DoubleOptionV; });
+    ASSERT_TRUE(m_engine->start());
+    EXPECT_TRUE(m_tap->grabs().keys.isEmpty());
+
+    for (int tap = 0; tap < 2; ++tap) {
+        m_tap->postFlagsChanged(KeyCode::LeftAlt, Modifier::Alt);
+        m_tap->postFlagsChanged(KeyCode::LeftAlt, 0);
+    }
+    const auto vGrabbed = [](const FakeKeyboardTap& t) {
+        return t.grabs().keys.contains(platform::KeyGrab{KeyCode::V, 0});
+    };
+    ASSERT_TRUE(m_tap->waitFor(vGrabbed, 1s));
+    const auto armedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_tap->waitFor([&](const FakeKeyboardTap& t) { return !vGrabbed(t); }, patience));
+    EXPECT_GE(std::chrono::steady_clock::now() - armedAt, 1s);
+}
+
+TEST(EngineLifetime, DestroyingARunningEngineClosesTheTap)
+{
+    auto tap = std::make_shared<FakeKeyboardTap>();
+    // The engine owns its tap; keep a second view of it through a forwarding tap.
+    struct ForwardingTap final : platform::KeyboardTap {
+        explicit ForwardingTap(std::shared_ptr<FakeKeyboardTap> target) : m_target(std::move(target)) {}
+        bool isTrusted() const override { return m_target->isTrusted(); }
+        bool open(platform::TapHandler& handler) override { return m_target->open(handler); }
+        bool setGrabs(const platform::TapGrabs& grabs) override { return m_target->setGrabs(grabs); }
+        void pump(std::chrono::milliseconds timeout) override { m_target->pump(timeout); }
+        void wake() override { m_target->wake(); }
+        bool checkHealth() override { return m_target->checkHealth(); }
+        void close() override { m_target->close(); }
+        std::shared_ptr<FakeKeyboardTap> m_target;
+    };
+    {
+        EventTapEngine engine(std::make_unique<ForwardingTap>(tap));
+        ASSERT_TRUE(engine.start());
+        EXPECT_TRUE(tap->isOpen());
+    }
+    EXPECT_FALSE(tap->isOpen());
+    EXPECT_EQ(tap->closeCount(), 1);
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,368 @@
+#include "KeyboardTestSupport.h"
+#include "TestSupport.h"
+
+#include "common/Log.h"
+#include "keyboard/HotkeyMonitor.h"
+#include "keyboard/KeyCodes.h"
+#include "platform/fake/FakeKeyboardTap.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace vantor {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::FakeKeyboardTap;
+
+const QString activeLine = QStringLiteral("Vantor: Event-Tap aktiv (eigener Thread), Hotkey scharf");
+const QString waitingLine = QStringLiteral("Vantor: keine Accessibility-Berechtigung (AXIsProcessTrusted=false), warte still …");
+const QString lostLine =
+    QStringLiteral("Vantor: Accessibility-Berechtigung verloren – Hotkey pausiert, warte auf Neu-Erteilung");
+
+std::mutex g_logLock;
+QStringList g_log;
+void collectLog(const QString& line)
+{
+    std::lock_guard guard(g_logLock);
+    g_log.append(line);
+}
+QStringList logged()
+{
+    std::lock_guard guard(g_logLock);
+    return g_log;
+}
+
+constexpr int patienceMs = 5000;
+
+class HotkeyMonitorTest : public testing::Test {
+protected:
+    HotkeyMonitorTest() : m_store(test::makeTempDir(m_dir)), m_settings(m_store)
+    {
+        {
+            std::lock_guard guard(g_logLock);
+            g_log.clear();
+        }
+        setLogSinkForTesting(&collectLog);
+    }
+    ~HotkeyMonitorTest() override
+    {
+        m_monitor.reset();
+        setLogSinkForTesting(nullptr);
+    }
+
+    // Intervals short enough for tests; a long mirror interval leaves the panel state to the
+    // refreshes that follow reports.
+    void create(std::chrono::milliseconds mirror = 10ms)
+    {
+        auto tap = std::make_unique<FakeKeyboardTap>();
+        m_tap = tap.get();
+        m_tap->setTrusted(m_trusted);
+        EventTapEngine::Timing timing;
+        timing.startTimeout = 1s;
+        timing.loopInterval = 20ms;
+        timing.checkInterval = 50ms;
+        HotkeyMonitor::Intervals intervals;
+        intervals.mirror = mirror;
+        intervals.retry = 50ms;
+        m_monitor = std::make_unique<HotkeyMonitor>(
+            m_settings, std::make_unique<EventTapEngine>(std::move(tap), timing), intervals);
+        m_monitor->setPanelStateProvider([this] { return m_panel; });
+    }
+
+    void startMonitor(std::chrono::milliseconds mirror = 10ms)
+    {
+        create(mirror);
+        m_monitor->start();
+    }
+
+    TapConfig config() { return m_monitor->engine().config(); }
+
+    // Presses V and waits until the main thread has handled every report about it.
+    void pressV(quint64 flags)
+    {
+        m_tap->postKeyDown(KeyCode::V, flags);
+        ASSERT_TRUE(m_tap->waitUntilDelivered(5s));
+        QCoreApplication::processEvents();
+    }
+
+    void tapAlt()
+    {
+        m_tap->postFlagsChanged(KeyCode::LeftAlt, Modifier::Alt);
+        m_tap->postFlagsChanged(KeyCode::LeftAlt, 0);
+    }
+
+    QTemporaryDir m_dir;
+    SettingsStore m_store;
+    AppSettings m_settings;
+    bool m_trusted = true;
+    HotkeyMonitor::PanelState m_panel;
+    FakeKeyboardTap* m_tap = nullptr;
+    std::unique_ptr<HotkeyMonitor> m_monitor;
+};
+
+TEST_F(HotkeyMonitorTest, StartWithThePermissionArmsTheTrigger)
+{
+    startMonitor();
+    EXPECT_TRUE(m_monitor->isTapRunning());
+    EXPECT_EQ(logged(), QStringList{activeLine});
+    EXPECT_EQ(m_tap->promptCount(), 0);
+}
+
+TEST_F(HotkeyMonitorTest, LaunchWithoutPermissionWaitsQuietlyAndStartsOnceGranted)
+{
+    m_trusted = false;
+    startMonitor();
+    EXPECT_FALSE(m_monitor->isTapRunning());
+    EXPECT_EQ(logged(), QStringList{waitingLine});
+    EXPECT_EQ(m_tap->promptCount(), 0);
+
+    // Retries go on without another line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_tap->openCount() >= 3; }, patienceMs));
+    EXPECT_EQ(logged(), QStringList{waitingLine});
+
+    m_tap->setTrusted(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_monitor->isTapRunning(); }, patienceMs));
+    EXPECT_EQ(logged(), (QStringList{waitingLine, activeLine}));
+
+    // The retries have stopped: nothing opens the tap again.
+    const int opens = m_tap->openCount();
+    QTest::qWait(200);
+    EXPECT_EQ(m_tap->openCount(), opens);
+    EXPECT_EQ(logged().size(), 2);
+}
+
+TEST_F(HotkeyMonitorTest, ReportsArriveAsSignalsOnTheMainThread)
+{
+    startMonitor();
+    QList<QString> seen;
+    const auto note = [&](const QString& what) {
+        const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        seen.append(onMain ? what : what + QStringLiteral(" (off main)"));
+    };
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::optionState, m_monitor.get(),
+            [&](bool down) { note(down ? QStringLiteral("option down") : QStringLiteral("option up")); });
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::vPressed, m_monitor.get(), [&] { note(QStringLiteral("v")); });
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::trigger, m_monitor.get(), [&] { note(QStringLiteral("trigger")); });
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::mouseDown, m_monitor.get(), [&](int button, QPoint position) {
+        note(QStringLiteral("mouse %1 %2,%3").arg(button).arg(position.x()).arg(position.y()));
+    });
+
+    m_tap->postFlagsChanged(KeyCode::LeftAlt, Modifier::Alt);
+    m_tap->postKeyDown(KeyCode::V, Modifier::Alt);
+    m_tap->postFlagsChanged(KeyCode::LeftAlt, 0);
+    m_tap->post(test::mouseDown(3, QPoint(40, 50)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 5; }, patienceMs));
+    EXPECT_EQ(seen, (QList<QString>{QStringLiteral("option down"), QStringLiteral("v"), QStringLiteral("trigger"),
+                                    QStringLiteral("option up"), QStringLiteral("mouse 3 40,50")}));
+}
+
+TEST_F(HotkeyMonitorTest, MirrorsThePanelStateIntoTheTap)
+{
+    startMonitor();
+    m_panel = {true, true};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config().panelOpen && config().searchFocused; }, patienceMs));
+    m_panel = {false, false};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !config().panelOpen && !config().searchFocused; }, patienceMs));
+}
+
+TEST_F(HotkeyMonitorTest, WithoutAProviderThePanelCountsAsClosed)
+{
+    startMonitor();
+    m_monitor->setPanelStateProvider({});
+    m_monitor->engine().updateConfig([](TapConfig& c) { c.panelOpen = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !config().panelOpen; }, patienceMs));
+}
+
+// The handler of a report opens or closes the panel; the next key must see that at once,
+// not after the next mirror tick.
+struct ReportCase {
+    const char* name;
+    bool panelOpenBefore;
+    qint64 keyCode;
+    quint64 flags;
+    void (HotkeyMonitor::*signal)();
+};
+
+class MirrorAfterReport : public HotkeyMonitorTest, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(MirrorAfterReport, PanelStateIsMirroredRightAfterTheHandler)
+{
+    const ReportCase& c = GetParam();
+    m_panel = {c.panelOpenBefore, false};
+    create(1h);
+    m_monitor->engine().updateConfig([&](TapConfig& config) { config.panelOpen = c.panelOpenBefore; });
+    m_monitor->start();
+    QSignalSpy spy(m_monitor.get(), c.signal);
+    QObject::connect(m_monitor.get(), c.signal, m_monitor.get(), [&] { m_panel.open = !c.panelOpenBefore; });
+    m_tap->postKeyDown(c.keyCode, c.flags);
+    ASSERT_TRUE(spy.wait(patienceMs));
+    EXPECT_EQ(config().panelOpen, !c.panelOpenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, MirrorAfterReport,
+                         testing::Values(ReportCase{"trigger", false, KeyCode::V, Modifier::Alt, &HotkeyMonitor::trigger},
+                                         ReportCase{"escape", true, KeyCode::Escape, 0, &HotkeyMonitor::escape}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(HotkeyMonitorTest, NavigationKeysAreRelayedAndFollowedByAMirrorRefresh)
+{
+    m_panel = {true, false};
+    create(1h);
+    m_monitor->engine().updateConfig([](TapConfig& config) { config.panelOpen = true; });
+    m_monitor->start();
+    QSignalSpy spy(m_monitor.get(), &HotkeyMonitor::navigationKey);
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::navigationKey, m_monitor.get(), [&] { m_panel.searchFocused = true; });
+    m_tap->postKeyDown(KeyCode::DownArrow);
+    ASSERT_TRUE(spy.wait(patienceMs));
+    EXPECT_EQ(spy.at(0).at(0).value<NavKey>(), NavKey::down());
+    EXPECT_TRUE(config().searchFocused);
+    // The next digit meets the refreshed state: with the search focused it is typed, not reported.
+    m_tap->postKeyDown(KeyCode::Digit3);
+    EXPECT_TRUE(m_tap->waitUntilDelivered(5s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, RecordingCtrlAltKStoresACustomTrigger)
+{
+    startMonitor();
+    QSignalSpy finished(m_monitor.get(), &HotkeyMonitor::recordingFinished);
+    m_monitor->startRecording();
+    EXPECT_TRUE(m_monitor->isRecording());
+    EXPECT_TRUE(config().isRecording);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_tap->grabs().keyboard; }, patienceMs));
+
+    m_tap->postKeyDown(KeyCode::K, Modifier::Control | Modifier::Alt);
+    ASSERT_TRUE(finished.wait(patienceMs));
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_FALSE(m_monitor->isRecording());
+    EXPECT_EQ(m_settings.hotkey(), HotkeyChoice::Custom);
+    EXPECT_EQ(m_settings.customHotkeyKeyCode(), std::optional<qint64>(40));
+    EXPECT_EQ(m_settings.customHotkeyModifiers(), 0xC0000u);
+    EXPECT_EQ(m_store.value(QStringLiteral("hotkey")), std::optional<SettingValue>(QStringLiteral("custom")));
+
+    // The new trigger works at once.
+    const TapConfig now = config();
+    EXPECT_FALSE(now.isRecording);
+    EXPECT_EQ(now.hotkey, HotkeyChoice::Custom);
+    EXPECT_EQ(now.customKeyCode, std::optional<qint64>(40));
+    EXPECT_EQ(now.customModifiers, 0xC0000u);
+    QSignalSpy trigger(m_monitor.get(), &HotkeyMonitor::trigger);
+    m_tap->postKeyDown(KeyCode::K, Modifier::Control | Modifier::Alt);
+    EXPECT_TRUE(trigger.wait(patienceMs));
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, EscapeDuringRecordingCancelsWithoutStoring)
+{
+    startMonitor();
+    QSignalSpy finished(m_monitor.get(), &HotkeyMonitor::recordingFinished);
+    m_monitor->startRecording();
+    m_tap->postKeyDown(KeyCode::Escape);
+    ASSERT_TRUE(finished.wait(patienceMs));
+    EXPECT_FALSE(m_monitor->isRecording());
+    EXPECT_FALSE(config().isRecording);
+    EXPECT_FALSE(m_store.contains(QStringLiteral("hotkey")));
+    EXPECT_FALSE(m_store.contains(QStringLiteral("customHotkeyKeyCode")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_tap->grabs().keyboard; }, patienceMs));
+}
+
+TEST_F(HotkeyMonitorTest, CancellingEndsOnlyARunningRecording)
+{
+    startMonitor();
+    QSignalSpy finished(m_monitor.get(), &HotkeyMonitor::recordingFinished);
+    m_monitor->cancelRecording();
+    EXPECT_EQ(finished.size(), 0);
+
+    m_monitor->startRecording();
+    m_monitor->cancelRecording();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_FALSE(m_monitor->isRecording());
+    EXPECT_FALSE(config().isRecording);
+    m_monitor->cancelRecording();
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, TrustLossIsReportedThenRetried)
+{
+    startMonitor();
+    qsizetype linesAtSignal = -1;
+    QSignalSpy lost(m_monitor.get(), &HotkeyMonitor::trustLost);
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::trustLost, m_monitor.get(), [&] { linesAtSignal = logged().size(); });
+
+    m_tap->setTrusted(false);
+    m_tap->setHealthy(false);
+    ASSERT_TRUE(lost.wait(patienceMs));
+    EXPECT_EQ(linesAtSignal, 2); // the loss line comes first
+    EXPECT_EQ(logged(), (QStringList{activeLine, lostLine, waitingLine}));
+    EXPECT_FALSE(m_monitor->isTapRunning());
+
+    const int opens = m_tap->openCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_tap->openCount() >= opens + 2; }, patienceMs));
+    m_tap->setHealthy(true);
+    m_tap->setTrusted(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_monitor->isTapRunning(); }, patienceMs));
+    EXPECT_EQ(logged(), (QStringList{activeLine, lostLine, waitingLine, activeLine}));
+    EXPECT_EQ(lost.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, RequestAccessibilityPromptsOnlyWhileTheTapCannotRun)
+{
+    startMonitor();
+    m_monitor->requestAccessibility();
+    EXPECT_EQ(m_tap->promptCount(), 0);
+
+    m_trusted = false;
+    create();
+    m_monitor->requestAccessibility();
+    EXPECT_EQ(m_tap->promptCount(), 1);
+    EXPECT_FALSE(m_monitor->isTapRunning());
+}
+
+TEST_F(HotkeyMonitorTest, WithNoStoredHotkeyAltVTriggersAndDoubleAltVDoesNot)
+{
+    startMonitor();
+    QSignalSpy trigger(m_monitor.get(), &HotkeyMonitor::trigger);
+    tapAlt();
+    tapAlt();
+    pressV(0);
+    EXPECT_EQ(trigger.size(), 0);
+    pressV(Modifier::Alt);
+    EXPECT_EQ(trigger.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, AHotkeyChangedElsewhereReachesTheTapAtTheNextSettingsRefresh)
+{
+    startMonitor();
+    m_settings.setHotkey(HotkeyChoice::DoubleOptionV);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config().hotkey == HotkeyChoice::DoubleOptionV; }, patienceMs));
+    QSignalSpy trigger(m_monitor.get(), &HotkeyMonitor::trigger);
+    tapAlt();
+    tapAlt();
+    pressV(0);
+    EXPECT_EQ(trigger.size(), 1);
+}
+
+TEST_F(HotkeyMonitorTest, ReportsQueuedForAMonitorThatIsGoneAreDropped)
+{
+    startMonitor();
+    for (int i = 0; i < 20; ++i)
+        m_tap->postKeyDown(KeyCode::V, Modifier::Alt);
+    EXPECT_TRUE(m_tap->waitUntilDelivered(5s));
+    m_monitor.reset();
+    QCoreApplication::processEvents(); // would run the queued reports on a dead monitor
+    SUCCEED();
+}
+
+} // namespace
+} // namespace vantor
