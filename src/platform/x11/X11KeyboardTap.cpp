@@ -1,0 +1,320 @@
+#include "X11KeyboardTap.h"
+
+#include "X11KeyCodes.h"
+#include "X11KeyGrabs.h"
+#include "X11KeyboardAccess.h"
+#include "X11KeyboardLog.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantor::platform {
+
+using x11::lcKeyboard;
+using x11::RecordedInput;
+
+namespace {
+
+// Lock modifiers never decide whether a grabbed combination matches.
+uint16_t withoutLocks(uint16_t state, const x11::ModifierMasks& masks)
+{
+    return uint16_t(state & 0xff & ~(XCB_MOD_MASK_LOCK | masks.numLock));
+}
+
+// Buttons 4 to 7 are the wheel's steps: scrolling over a window is no click.
+bool isWheel(const RecordedInput& input)
+{
+    return input.kind == RecordedInput::Kind::ButtonPress && input.detail >= 4 && input.detail <= 7;
+}
+
+bool sameMasks(const x11::ModifierMasks& a, const x11::ModifierMasks& b)
+{
+    return a.alt == b.alt && a.super == b.super && a.numLock == b.numLock;
+}
+
+} // namespace
+
+X11KeyboardTap::X11KeyboardTap(QByteArray displayName)
+    : m_displayName(std::move(displayName)), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+X11KeyboardTap::~X11KeyboardTap()
+{
+    close();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+bool X11KeyboardTap::isTrusted() const
+{
+    std::lock_guard guard(m_trustLock);
+    // Extensions do not disappear from a running server: one positive answer is enough.
+    if (m_trustConfirmed)
+        return true;
+    xcb_connection_t* connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), nullptr);
+    m_trustConfirmed = !xcb_connection_has_error(connection) && x11::serverOffersKeyboardAccess(connection);
+    xcb_disconnect(connection);
+    return m_trustConfirmed;
+}
+
+bool X11KeyboardTap::open(TapHandler& handler)
+{
+    close();
+    m_observer = std::make_unique<x11::X11RecordObserver>(m_displayName);
+    if (m_wakeFd < 0 || !connectGrabConnection() || !m_observer->open()) {
+        close();
+        return false;
+    }
+    m_handler = &handler;
+    return true;
+}
+
+bool X11KeyboardTap::connectGrabConnection()
+{
+    m_connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), nullptr);
+    if (xcb_connection_has_error(m_connection) || !x11::serverOffersKeyboardAccess(m_connection)) {
+        qCWarning(lcKeyboard) << "no X display with RECORD and XTEST: the keyboard cannot be watched";
+        return false;
+    }
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    m_modifiers = x11::X11ModifierMap::read(m_connection);
+    return true;
+}
+
+void X11KeyboardTap::close()
+{
+    if (m_connection && !xcb_connection_has_error(m_connection)) {
+        releaseAllKeys();
+        if (m_keyboardGrabbed)
+            x11::ungrabKeyboard(m_connection);
+    }
+    m_heldKeys.clear();
+    m_keyboardGrabbed = false;
+    m_wanted = {};
+    m_observer.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_handler = nullptr;
+    m_broken = false;
+    m_keysDown.reset();
+}
+
+bool X11KeyboardTap::setGrabs(const TapGrabs& grabs)
+{
+    if (!m_connection)
+        return false;
+    m_wanted = grabs;
+    releaseKeysNotIn(grabs.keys);
+    const bool keysTaken = takeKeys(grabs.keys);
+    const bool keyboardTaken = takeKeyboard(grabs.keyboard);
+    return keysTaken && keyboardTaken;
+}
+
+void X11KeyboardTap::releaseKeysNotIn(const QList<KeyGrab>& wanted)
+{
+    const x11::ModifierMasks& masks = m_modifiers.masks();
+    for (auto it = m_heldKeys.begin(); it != m_heldKeys.end();) {
+        if (wanted.contains(it->grab)) {
+            ++it;
+            continue;
+        }
+        x11::ungrabKeyCombination(m_connection, m_root, it->keycode, it->modifiers, masks.numLock);
+        it = m_heldKeys.erase(it);
+    }
+}
+
+void X11KeyboardTap::releaseAllKeys()
+{
+    releaseKeysNotIn({});
+}
+
+// Takes what is wanted and not held yet, refused ones of an earlier call included.
+bool X11KeyboardTap::takeKeys(const QList<KeyGrab>& wanted)
+{
+    const x11::ModifierMasks& masks = m_modifiers.masks();
+    bool all = true;
+    for (const KeyGrab& grab : wanted) {
+        const bool held = std::any_of(m_heldKeys.cbegin(), m_heldKeys.cend(),
+                                      [&](const HeldGrab& h) { return h.grab == grab; });
+        if (held)
+            continue;
+        const auto keycode = x11::xFromCanonical(int(grab.keyCode));
+        if (!keycode || (grab.modifiers & ~x11::modifierFlagsMask) != 0) {
+            qCWarning(lcKeyboard) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
+            all = false;
+            continue;
+        }
+        const uint16_t modifiers = x11::xStateFromCanonical(grab.modifiers, masks);
+        if (x11::grabKeyCombination(m_connection, m_root, *keycode, modifiers, masks.numLock)
+            == x11::GrabStatus::Grabbed) {
+            m_heldKeys.append({ grab, *keycode, modifiers });
+        } else {
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool X11KeyboardTap::takeKeyboard(bool wanted)
+{
+    if (!wanted) {
+        if (m_keyboardGrabbed)
+            x11::ungrabKeyboard(m_connection);
+        m_keyboardGrabbed = false;
+        return true;
+    }
+    // Grabbing again while holding the grab is harmless and confirms it.
+    m_keyboardGrabbed = x11::grabKeyboard(m_connection, m_root) == x11::GrabStatus::Grabbed;
+    if (!m_keyboardGrabbed)
+        qCWarning(lcKeyboard) << "another program holds the keyboard";
+    return m_keyboardGrabbed;
+}
+
+void X11KeyboardTap::pump(std::chrono::milliseconds timeout)
+{
+    if (dispatchReady() != 0)
+        return;
+    waitForInput(timeout);
+    clearWake();
+    dispatchReady();
+}
+
+void X11KeyboardTap::wake()
+{
+    const uint64_t one = 1;
+    if (m_wakeFd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+void X11KeyboardTap::waitForInput(std::chrono::milliseconds timeout)
+{
+    pollfd fds[4] = {
+        { m_wakeFd, POLLIN, 0 },
+        { -1, POLLIN, 0 },
+        { -1, POLLIN, 0 },
+        { -1, POLLIN, 0 },
+    };
+    // A broken connection is readable for ever; then only a wake ends the wait early.
+    if (m_observer && !m_broken && !xcb_connection_has_error(m_connection)) {
+        const auto observed = m_observer->descriptors();
+        fds[1].fd = xcb_get_file_descriptor(m_connection);
+        fds[2].fd = observed[0];
+        fds[3].fd = observed[1];
+    }
+    ::poll(fds, 4, int(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, 60000)));
+}
+
+void X11KeyboardTap::clearWake()
+{
+    uint64_t count = 0;
+    if (m_wakeFd >= 0) {
+        [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+    }
+}
+
+// Events delivered, or -1 when recording has ended.
+int X11KeyboardTap::dispatchReady()
+{
+    if (!m_observer || m_broken)
+        return 0;
+    drainGrabConnection();
+    const int count = m_observer->dispatch([this](const RecordedInput& input) { deliver(input); });
+    if (count < 0)
+        m_broken = true;
+    return count;
+}
+
+// Grabbed keys arrive here as well; RECORD has reported them already.
+void X11KeyboardTap::drainGrabConnection()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+        std::free(event);
+}
+
+void X11KeyboardTap::deliver(const RecordedInput& input)
+{
+    // A grabbed combination holds the whole keyboard until its key is up again; an open
+    // panel that takes the keyboard meanwhile would be refused. The key press itself is
+    // ours already, so the keyboard is given back at once.
+    if (activatesHeldGrab(input) && !m_keyboardGrabbed) {
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+    if (isWheel(input))
+        return;
+    if (m_handler)
+        m_handler->handleTapEvent(toTapEvent(input));
+}
+
+bool X11KeyboardTap::activatesHeldGrab(const RecordedInput& input) const
+{
+    if (input.kind != RecordedInput::Kind::KeyPress)
+        return false;
+    const uint16_t state = withoutLocks(input.stateBefore, m_modifiers.masks());
+    return std::any_of(m_heldKeys.cbegin(), m_heldKeys.cend(), [&](const HeldGrab& held) {
+        return held.keycode == input.detail && held.modifiers == state;
+    });
+}
+
+TapEvent X11KeyboardTap::toTapEvent(const RecordedInput& input)
+{
+    TapEvent event;
+    event.flags = input.flags;
+    if (input.kind == RecordedInput::Kind::ButtonPress) {
+        event.type = TapEvent::Type::MouseDown;
+        event.button = input.detail;
+        event.globalPosition = QPoint(input.rootX, input.rootY);
+        return event;
+    }
+    event.keyCode = input.keyCode.value_or(-1);
+    const bool press = input.kind == RecordedInput::Kind::KeyPress;
+    // Num Lock changes what the keypad types, not a modifier of shortcuts.
+    const uint16_t numLock = m_observer ? m_observer->modifierMap().masks().numLock : 0;
+    if ((input.modifierMask & ~numLock) != 0) {
+        event.type = TapEvent::Type::FlagsChanged;
+    } else if (press) {
+        event.type = TapEvent::Type::KeyDown;
+        event.isRepeat = m_keysDown.test(input.detail);
+    } else {
+        event.type = TapEvent::Type::KeyUp;
+    }
+    m_keysDown.set(input.detail, press);
+    return event;
+}
+
+bool X11KeyboardTap::checkHealth()
+{
+    if (!m_observer || !m_connection)
+        return false;
+    dispatchReady();
+    if (m_broken || xcb_connection_has_error(m_connection))
+        return false;
+    return retakeAfterMappingChange();
+}
+
+// Grabs are made with the modifier bits of their time: after a modifier mapping change
+// (Num Lock moved, Alt on another bit) they are made again. Combinations refused earlier
+// are tried again too, in case their holder has let go.
+bool X11KeyboardTap::retakeAfterMappingChange()
+{
+    const x11::X11ModifierMap current = x11::X11ModifierMap::read(m_connection);
+    if (!current.isValid())
+        return !xcb_connection_has_error(m_connection);
+    if (!sameMasks(current.masks(), m_modifiers.masks())) {
+        releaseAllKeys();
+        m_modifiers = current;
+    }
+    takeKeys(m_wanted.keys);
+    if (m_wanted.keyboard)
+        takeKeyboard(true);
+    return !xcb_connection_has_error(m_connection);
+}
+
+} // namespace vantor::platform
