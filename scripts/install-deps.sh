@@ -8,12 +8,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6svg6 qt6-image-formats-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
-  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models
+  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qtqml
   qml6-module-qtquick-templates qml6-module-qtquick-shapes
   libsqlite3-dev sqlite3
   libxcb1-dev libxcb-xfixes0-dev libxcb-record0-dev libxcb-xtest0-dev libxcb-shape0-dev
   libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev
-  libcanberra-dev
+  libcanberra-dev libglib2.0-dev libglib2.0-bin xcompmgr
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xdotool x11-utils dbus dbus-x11 imagemagick
   libgl1-mesa-dri

@@ -11,6 +11,10 @@
         <source>Vantor cannot open its clipboard history</source>
         <translation>Vantor cannot open its clipboard history</translation>
     </message>
+    <message id="key.unknown">
+        <source>Key %1</source>
+        <translation>Key %1</translation>
+    </message>
     <message id="time.daysAgo" numerus="yes">
         <source>%n days ago</source>
         <translation>

@@ -8,6 +8,7 @@ namespace vantor::platform {
 
 class Pasteboard;
 class Workspace;
+class WindowEffects;
 
 // The one place that picks the desktop backend.
 
@@ -16,5 +17,7 @@ QString checkDesktop();
 
 std::unique_ptr<Pasteboard> createPasteboard();
 std::unique_ptr<Workspace> createWorkspace();
+// Needs the QGuiApplication: the effects go through its connection to the display.
+std::unique_ptr<WindowEffects> createWindowEffects();
 
 } // namespace vantor::platform

@@ -23,7 +23,12 @@ const Key keys[] = {
     {"time.justNow", false},     {"time.minutesAgo", true},       {"time.hoursAgo", true},
     {"time.daysAgo", true},      {"time.weeksAgo", true},         {"time.monthsAgo", true},
     {"time.yearsAgo", true},     {"clip.image.title", false},     {"error.storeInit.title", false},
+    {"toast.pasted", false},     {"toast.copied", false},         {"toast.copiedOnly", false},
+    {"toast.contentGone", false}, {"toast.accessibilityLost", false},
 };
+
+// Texts that are formats: each holds its one placeholder.
+const char* const formatKeys[] = {"toast.pasted", "toast.copied"};
 
 struct UsedKey {
     QByteArray id;
@@ -76,6 +81,8 @@ TEST_P(CatalogueTest, EveryKeyIsTranslated)
     const QByteArray language = i18n::catalogueLanguage(locale).toLatin1();
     for (const Key& key : keys)
         expectTranslated(key.id, key.plural, language.constData());
+    for (const char* key : formatKeys)
+        EXPECT_EQ(qtTrId(key).count(QLatin1String("%1")), 1) << key << " in " << language.constData();
 
     const QList<UsedKey> used = keysUsedInSources();
     EXPECT_FALSE(used.isEmpty()) << "no qtTrId call found under src/";

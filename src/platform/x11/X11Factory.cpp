@@ -1,6 +1,7 @@
 #include "platform/PlatformFactory.h"
 
 #include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11WindowEffects.h"
 #include "platform/x11/X11Workspace.h"
 
 #include <xcb/xcb.h>
@@ -27,6 +28,11 @@ std::unique_ptr<Pasteboard> createPasteboard()
 std::unique_ptr<Workspace> createWorkspace()
 {
     return std::make_unique<X11Workspace>();
+}
+
+std::unique_ptr<WindowEffects> createWindowEffects()
+{
+    return std::make_unique<X11WindowEffects>();
 }
 
 } // namespace vantor::platform

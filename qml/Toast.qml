@@ -1,0 +1,77 @@
+import QtQuick
+
+// A short one-line confirmation: a plate at the top centre of its window that slides down
+// and fades in while shown, and slides up and fades out when hidden.
+Item {
+    id: toast
+
+    property string message
+    property bool shown: false
+    // Whether the latest change of `shown` is played with Design.reducedMotion.
+    property bool reducedMotion: false
+
+    // The drawn part of the window, for its shape where nothing may be see-through.
+    readonly property rect visibleRect: Qt.rect(plate.x, plate.y, plate.width, plate.height)
+    readonly property real visibleRadius: plate.radius
+
+    Rectangle {
+        id: plate
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Design.toastHiddenOffset
+        width: Math.min(label.implicitWidth + 2 * Design.toastPaddingHorizontal, toast.width)
+        height: label.implicitHeight + 2 * Design.toastPaddingVertical
+        opacity: 0
+        radius: Design.toastCornerRadius
+        color: Design.toastPlate
+        border.color: Design.toastBorder
+        border.width: Design.toastBorderWidth
+
+        Text {
+            id: label
+
+            anchors.centerIn: parent
+            width: plate.width - 2 * Design.toastPaddingHorizontal
+            text: toast.message
+            textFormat: Text.PlainText
+            color: Design.textPrimary
+            font.pixelSize: Design.toastFontPixelSize
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            maximumLineCount: 1
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+    }
+
+    states: State {
+        name: "shown"
+        when: toast.shown
+
+        PropertyChanges {
+            plate.y: 0
+            plate.opacity: 1
+        }
+    }
+
+    transitions: [
+        Transition {
+            to: "shown"
+
+            MotionAnimation {
+                target: plate
+                properties: "y,opacity"
+                motion: toast.reducedMotion ? Design.reducedMotion : Design.spring
+            }
+        },
+        Transition {
+            to: ""
+
+            MotionAnimation {
+                target: plate
+                properties: "y,opacity"
+                motion: toast.reducedMotion ? Design.reducedMotion : Design.toastFadeOut
+            }
+        }
+    ]
+}

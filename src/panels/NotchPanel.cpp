@@ -1,0 +1,161 @@
+#include "panels/NotchPanel.h"
+
+#include "platform/WindowEffects.h"
+
+#include <QLoggingCategory>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSurfaceFormat>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VantorPlugin)
+
+namespace vantor {
+namespace {
+
+Q_LOGGING_CATEGORY(lcPanels, "vantor.panels", QtWarningMsg)
+
+const QString moduleImportPath = QStringLiteral("qrc:/qt/qml");
+const QString moduleUrl = QStringLiteral("qrc:/qt/qml/Vantor/%1.qml");
+
+Qt::WindowFlags flagsFor(NotchPanel::Level level)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                            | Qt::WindowDoesNotAcceptFocus;
+    // Override-redirect: no window manager decides about stacking, so nothing full-screen
+    // covers the window.
+    if (level == NotchPanel::Level::AboveFullScreen)
+        flags |= Qt::BypassWindowManagerHint;
+    return flags;
+}
+
+QRegion roundedRegion(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+} // namespace
+
+NotchPanel::NotchPanel(QQmlEngine& engine, platform::WindowEffects& effects, Level level)
+    : QQuickView(&engine, nullptr), m_effects(effects)
+{
+    if (!engine.importPathList().contains(moduleImportPath))
+        engine.addImportPath(moduleImportPath);
+    setFlags(flagsFor(level));
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    // An alpha channel always, whether a compositor runs or not: Qt Quick settles its GL
+    // surface for it with the first frame, and a surface made opaque for a window with an
+    // alpha channel shows nothing. Without a compositor the window is cut to the drawn part
+    // instead, whose pixels the view paints itself.
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
+    setColor(Qt::transparent);
+
+    // frameSwapped comes from the render thread; the shape is set on this one.
+    connect(this, &QQuickWindow::frameSwapped, this, [this] {
+        if (m_inputShapePending) {
+            m_inputShapePending = false;
+            applyInputShape();
+        }
+    }, Qt::QueuedConnection);
+    connect(this, &QQuickWindow::widthChanged, this, &NotchPanel::updateShapes);
+    connect(this, &QQuickWindow::heightChanged, this, &NotchPanel::updateShapes);
+}
+
+NotchPanel::~NotchPanel() = default;
+
+bool NotchPanel::loadView(const QString& name, const QVariantMap& initialProperties)
+{
+    return loadSource(QUrl(moduleUrl.arg(name)), initialProperties);
+}
+
+bool NotchPanel::loadSource(const QUrl& source, const QVariantMap& initialProperties)
+{
+    setInitialProperties(initialProperties);
+    setSource(source);
+    if (status() != QQuickView::Ready) {
+        for (const QQmlError& error : errors())
+            qCWarning(lcPanels).noquote() << error.toString();
+        return false;
+    }
+    followVisibleShape();
+    updateShapes();
+    return true;
+}
+
+void NotchPanel::setIgnoresMouseEvents(bool ignore)
+{
+    m_ignoresMouse = ignore;
+    updateShapes();
+}
+
+QRegion NotchPanel::visibleRegion() const
+{
+    const QRect window(QPoint(0, 0), size());
+    const QQuickItem* root = rootObject();
+    const QVariant rect = root != nullptr ? root->property("visibleRect") : QVariant();
+    if (!rect.isValid())
+        return window;
+    const qreal radius = root->property("visibleRadius").toReal();
+    return roundedRegion(rect.toRectF(), radius).intersected(window);
+}
+
+QRegion NotchPanel::inputRegion() const
+{
+    return m_ignoresMouse ? QRegion() : visibleRegion();
+}
+
+void NotchPanel::showEvent(QShowEvent* event)
+{
+    // The native window exists but is not mapped yet: settle the look before the first frame.
+    m_translucent = m_effects.compositorActive(*this);
+    m_appliedMask.reset();
+    m_appliedInput.reset();
+    updateShapes();
+    // A reparenting window manager takes the input shape over to its frame only when it
+    // changes after the window is managed, so it is set again after the first frame.
+    m_inputShapePending = true;
+    QQuickView::showEvent(event);
+}
+
+void NotchPanel::followVisibleShape()
+{
+    QQuickItem* root = rootObject();
+    if (root == nullptr)
+        return;
+    const QMetaObject* meta = root->metaObject();
+    const int slot = metaObject()->indexOfSlot("updateShapes()");
+    for (const char* name : {"visibleRect", "visibleRadius"}) {
+        const int index = meta->indexOfProperty(name);
+        if (index >= 0 && meta->property(index).hasNotifySignal())
+            connect(root, meta->property(index).notifySignal(), this, metaObject()->method(slot));
+    }
+}
+
+void NotchPanel::updateShapes()
+{
+    const QRegion visible = visibleRegion();
+    // Qt takes an empty mask for "no mask"; keep the last one rather than show everything.
+    const QRegion mask = m_translucent ? QRegion() : visible;
+    if (m_appliedMask != mask && (m_translucent || !mask.isEmpty())) {
+        setMask(mask);
+        m_appliedMask = mask;
+    }
+    if (handle() != nullptr && m_appliedInput != inputRegion())
+        applyInputShape();
+}
+
+void NotchPanel::applyInputShape()
+{
+    if (handle() == nullptr)
+        return;
+    const QRegion input = inputRegion();
+    m_effects.setInputShape(*this, input);
+    m_appliedInput = input;
+}
+
+} // namespace vantor

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QQuickView>
+#include <QRegion>
+#include <QVariantMap>
+
+#include <optional>
+
+class QQmlEngine;
+
+namespace vantor {
+
+namespace platform {
+class WindowEffects;
+} // namespace platform
+
+// The window of every panel-like surface (toasts, the floating and the top-edge panel): a
+// frameless Qt Quick window that stays on top and never takes the active-window role from
+// the front application. Keyboard input, where a panel needs it, comes through a keyboard
+// grab of its owner.
+//
+// The view's root item may declare `visibleRect` (rect) and `visibleRadius` (real): the drawn
+// part of the window. Only that part takes clicks; elsewhere they reach the window below.
+// Where a compositor runs the rest is see-through; without one translucent pixels would show
+// black, so the window is then cut to the drawn part (and the view paints that part opaque).
+class NotchPanel : public QQuickView {
+    Q_OBJECT
+public:
+    enum class Level {
+        // Above ordinary windows; managed by the window manager.
+        Floating,
+        // Above every window, full-screen ones included: bypasses the window manager.
+        AboveFullScreen,
+    };
+
+    NotchPanel(QQmlEngine& engine, platform::WindowEffects& effects, Level level);
+    ~NotchPanel() override;
+
+    // Loads a view of the Vantor QML module, e.g. "Toast". False (and logged) on errors.
+    bool loadView(const QString& name, const QVariantMap& initialProperties = {});
+    // Loads any QML file as the view, e.g. one of a test.
+    bool loadSource(const QUrl& source, const QVariantMap& initialProperties = {});
+
+    // Lets every click through, also on the drawn part.
+    void setIgnoresMouseEvents(bool ignore);
+    bool ignoresMouseEvents() const { return m_ignoresMouse; }
+
+    // Whether the latest show found a compositor and so left the undrawn part see-through.
+    bool isTranslucent() const { return m_translucent; }
+
+    // The drawn part in window coordinates: the whole window unless the view says otherwise.
+    QRegion visibleRegion() const;
+    // The part that takes clicks.
+    QRegion inputRegion() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Q_SLOT void updateShapes();
+    void followVisibleShape();
+    void applyInputShape();
+
+    platform::WindowEffects& m_effects;
+    bool m_ignoresMouse = false;
+    bool m_translucent = false;
+    // Set by every show: the input shape is applied again once the window has drawn.
+    bool m_inputShapePending = false;
+    std::optional<QRegion> m_appliedInput;
+    std::optional<QRegion> m_appliedMask;
+};
+
+} // namespace vantor

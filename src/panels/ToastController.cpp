@@ -1,0 +1,108 @@
+#include "panels/ToastController.h"
+
+#include "panels/NotchPanel.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QScreen>
+
+namespace vantor {
+namespace {
+
+Q_LOGGING_CATEGORY(lcToast, "vantor.panels", QtWarningMsg)
+
+Scheduler& schedulerOrOwn(Scheduler* given, std::unique_ptr<TimerScheduler>& own)
+{
+    if (given != nullptr)
+        return *given;
+    own = std::make_unique<TimerScheduler>();
+    return *own;
+}
+
+} // namespace
+
+ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& effects,
+                                 std::function<bool()> reduceMotion, Scheduler* scheduler, QObject* parent)
+    : QObject(parent), m_engine(engine), m_effects(effects), m_reduceMotion(std::move(reduceMotion)),
+      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
+{
+    connect(&m_state, &ToastState::messageChanged, this, &ToastController::syncView);
+    connect(&m_state, &ToastState::reducedMotionChanged, this, &ToastController::syncView);
+    connect(&m_state, &ToastState::isVisibleChanged, this, &ToastController::syncView);
+}
+
+ToastController::~ToastController()
+{
+    if (m_hideTask)
+        m_scheduler.cancel(*m_hideTask);
+}
+
+QScreen* ToastController::activeScreen()
+{
+    const QPoint pointer = QCursor::pos();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        if (screen->geometry().contains(pointer))
+            return screen;
+    }
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        return primary;
+    return screens.value(0);
+}
+
+void ToastController::show(const QString& message)
+{
+    QScreen* screen = activeScreen();
+    if (!m_panel)
+        createPanel();
+    if (screen != nullptr) {
+        const QRect frame = screen->geometry();
+        const QPoint origin(frame.x() + frame.width() / 2 - windowSize.width() / 2, frame.y() + topOffset);
+        m_panel->setGeometry(QRect(origin, windowSize));
+    }
+    m_panel->show();
+    m_panel->raise();
+    m_state.setMessage(message);
+    m_state.setVisible(true, m_reduceMotion());
+    if (m_hideTask)
+        m_scheduler.cancel(*m_hideTask);
+    m_hideTask = m_scheduler.runAfter(visibleTime, [this] { fadeOut(); });
+}
+
+void ToastController::createPanel()
+{
+    m_panel = std::make_unique<NotchPanel>(m_engine, m_effects, NotchPanel::Level::AboveFullScreen);
+    m_panel->setTitle(QStringLiteral("Vantor toast"));
+    m_panel->resize(windowSize);
+    m_panel->setIgnoresMouseEvents(true);
+    if (!m_panel->loadView(QStringLiteral("Toast")))
+        qCWarning(lcToast) << "the toast view did not load; toasts show an empty window";
+    syncView();
+}
+
+void ToastController::syncView()
+{
+    QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
+    if (view == nullptr)
+        return;
+    // The motion first: the view animates the change of "shown" with it.
+    view->setProperty("message", m_state.message());
+    view->setProperty("reducedMotion", m_state.reducedMotion());
+    view->setProperty("shown", m_state.isVisible());
+}
+
+void ToastController::fadeOut()
+{
+    m_state.setVisible(false, m_reduceMotion());
+    m_hideTask = m_scheduler.runAfter(fadeOutTime, [this] { orderOut(); });
+}
+
+void ToastController::orderOut()
+{
+    m_hideTask.reset();
+    m_panel->hide();
+}
+
+} // namespace vantor

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "panels/Scheduler.h"
+#include "panels/ToastState.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QScreen;
+
+namespace vantor {
+
+class NotchPanel;
+namespace platform {
+class WindowEffects;
+} // namespace platform
+
+// Shows short one-line confirmations near the top of the screen under the pointer. The
+// toast never takes focus or clicks, so it may appear while another application is in
+// front. Main thread only; one instance for the whole program.
+class ToastController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSize windowSize{600, 80};
+    // From the top edge of the screen to the top edge of the toast window.
+    static constexpr int topOffset = 60;
+    static constexpr std::chrono::milliseconds visibleTime{1800};
+    static constexpr std::chrono::milliseconds fadeOutTime{300};
+
+    // `reduceMotion` is asked at every change of the toast's visibility. Without a scheduler
+    // the controller runs its timers on the event loop.
+    ToastController(QQmlEngine& engine, platform::WindowEffects& effects, std::function<bool()> reduceMotion,
+                    Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+    ~ToastController() override;
+
+    // Shows `message` (already localised) as the toast, replacing one that is visible or
+    // fading; it disappears visibleTime after the latest call.
+    void show(const QString& message);
+
+    const ToastState& state() const { return m_state; }
+    // The toast window, absent until the first show and then kept.
+    NotchPanel* panel() const { return m_panel.get(); }
+
+    // The screen under the pointer, else the primary screen.
+    static QScreen* activeScreen();
+
+private:
+    void createPanel();
+    void syncView();
+    void fadeOut();
+    void orderOut();
+
+    QQmlEngine& m_engine;
+    platform::WindowEffects& m_effects;
+    std::function<bool()> m_reduceMotion;
+    std::unique_ptr<TimerScheduler> m_ownScheduler;
+    Scheduler& m_scheduler;
+    ToastState m_state;
+    std::unique_ptr<NotchPanel> m_panel;
+    std::optional<Scheduler::TaskId> m_hideTask;
+};
+
+} // namespace vantor

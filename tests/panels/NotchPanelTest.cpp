@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+
+#include "panels/NotchPanel.h"
+#include "platform/fake/FakeWindowEffects.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantor {
+namespace {
+
+class NotchPanelTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_panel.loadSource(QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/Card.qml")))));
+        m_panel.resize(400, 200);
+    }
+
+    // Shows the panel and waits for its first frame.
+    void showAndDraw()
+    {
+        m_effects.clearInputShapes();
+        QSignalSpy frames(&m_panel, &QQuickWindow::frameSwapped);
+        m_panel.show();
+        ASSERT_TRUE(frames.count() > 0 || frames.wait(5000));
+    }
+
+    QQmlEngine m_engine;
+    platform::FakeWindowEffects m_effects;
+    NotchPanel m_panel{m_engine, m_effects, NotchPanel::Level::Floating};
+};
+
+TEST_F(NotchPanelTest, StaysOnTopWithoutTakingFocus)
+{
+    for (Qt::WindowType flag :
+         {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
+        EXPECT_TRUE(m_panel.flags().testFlag(flag)) << flag;
+    // Managed by the window manager unless it must stay above full-screen windows.
+    EXPECT_FALSE(m_panel.flags().testFlag(Qt::BypassWindowManagerHint));
+}
+
+// A reparenting window manager keeps the input shape only when it is set after the window
+// is managed: it is set at each show and again after the first frame of each show.
+TEST_F(NotchPanelTest, InputShapeIsSetAgainAfterEveryShow)
+{
+    const QRegion card = m_panel.visibleRegion();
+    EXPECT_EQ(card.boundingRect(), QRect(50, 50, 300, 100));
+    EXPECT_FALSE(card.contains(QPoint(52, 52))) << "corners are rounded";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        showAndDraw();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_effects.inputShapes().size() >= 2; }));
+        for (const auto& shape : m_effects.inputShapes())
+            EXPECT_EQ(shape.region, card);
+        m_panel.hide();
+    }
+}
+
+TEST_F(NotchPanelTest, InputShapeFollowsTheView)
+{
+    showAndDraw();
+    m_panel.rootObject()->childItems().at(0)->setX(0);
+    EXPECT_EQ(m_effects.inputShapes().last().region.boundingRect(), QRect(0, 50, 300, 100));
+    m_panel.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(m_effects.inputShapes().last().region.isEmpty());
+}
+
+TEST_F(NotchPanelTest, WithoutCompositorOnlyTheCardIsDrawn)
+{
+    m_effects.setCompositorActive(false);
+    showAndDraw();
+    EXPECT_FALSE(m_panel.isTranslucent());
+    EXPECT_EQ(m_panel.mask(), m_panel.visibleRegion());
+
+    // A compositor that starts later is used from the next show on.
+    m_panel.hide();
+    m_effects.setCompositorActive(true);
+    showAndDraw();
+    EXPECT_TRUE(m_panel.isTranslucent());
+    EXPECT_TRUE(m_panel.mask().isEmpty());
+}
+
+} // namespace
+} // namespace vantor
