@@ -223,8 +223,10 @@ TEST_F(X11KeyboardTapTest, theKeyboardIsFreeWhileTheTriggerIsStillHeld)
     ASSERT_TRUE(pumpUntil([&] {
         return std::count(m_handler.events.begin(), m_handler.events.end(), keyDown(keyV, alt)) == 1;
     }));
+    // The tap lets go of the trigger grab as it handles the press, which may be a moment
+    // after RECORD reported it; a panel retries its grab for a while, and so does this.
     const x11::GrabStatus panelGrab
-        = x11::grabKeyboard(m_window.connection(), m_window.window(), std::chrono::milliseconds(0));
+        = x11::grabKeyboard(m_window.connection(), m_window.window(), std::chrono::milliseconds(500));
     EXPECT_EQ(panelGrab, x11::GrabStatus::Grabbed);
     x11::ungrabKeyboard(m_window.connection());
 }

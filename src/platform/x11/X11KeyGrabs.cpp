@@ -1,4 +1,5 @@
 #include "X11KeyGrabs.h"
+#include "platform/x11/XcbReply.h"
 
 #include "X11KeyboardLog.h"
 
@@ -11,11 +12,8 @@ namespace vantor::platform::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 constexpr uint8_t badAccess = 10;
 constexpr auto retryInterval = std::chrono::milliseconds(10);

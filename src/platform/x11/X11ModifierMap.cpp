@@ -1,4 +1,5 @@
 #include "X11ModifierMap.h"
+#include "platform/x11/XcbReply.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -9,11 +10,8 @@ namespace vantor::platform::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 constexpr int firstModIndex = 3; // Mod1; Shift, Lock and Control have fixed meanings
 

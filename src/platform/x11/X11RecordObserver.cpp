@@ -1,4 +1,5 @@
 #include "X11RecordObserver.h"
+#include "platform/x11/XcbReply.h"
 
 #include "X11KeyboardLog.h"
 
@@ -16,11 +17,8 @@ namespace vantor::platform::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 // RECORD reply categories.
 constexpr uint8_t categoryFromServer = 0;

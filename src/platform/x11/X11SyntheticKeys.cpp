@@ -1,4 +1,5 @@
 #include "X11SyntheticKeys.h"
+#include "platform/x11/XcbReply.h"
 
 #include "X11KeyCodes.h"
 #include "X11KeyboardLog.h"
@@ -17,11 +18,8 @@ namespace vantor::platform::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 constexpr int canonicalV = 0x09;
 constexpr int canonicalControl = 0x3B;

@@ -1,4 +1,5 @@
 #include "X11Workspace.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,11 +17,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWorkspace, "vantor.platform.x11", QtWarningMsg)
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+using XcbPtr = XcbReply<T>;
 
 // Window managers clear _NET_ACTIVE_WINDOW between the old window losing focus and the
 // new one taking it. Only a lasting "no active window" is reported, so that a switch from

@@ -1,4 +1,5 @@
 #include "XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 
 #include "X11PasteboardLog.h"
 
@@ -12,11 +13,8 @@ namespace vantor::platform::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 // Atoms the worker needs all the time, interned in one round trip at start-up.
 const QList<QByteArray> wellKnownAtoms = {
