@@ -21,12 +21,21 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 
 namespace vantor {
 namespace {
 
 constexpr int waitMs = 5000;
+
+// Mesa unloads its GL driver when the last context goes; whatever the driver keeps until
+// then shows in the leak report as coming from an unknown module, out of reach of the
+// suppressions for Mesa. Keeping the driver loaded lets them apply.
+const bool keepGlDriverLoaded = [] {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
 
 template <typename T>
 struct Freed {
@@ -299,7 +308,6 @@ TEST_P(NotchPanelX11Test, CardTakesClicksMarginPassesThemOn)
         EXPECT_EQ(cardClicks(), cardBefore + 1);
         if (round == 0)
             screenshot(QStringLiteral("panel-%1.png").arg(mode()));
-        if (qEnvironmentVariableIsSet("DEBUGWAIT")) { qInfo() << "WIN" << Qt::hex << m_panel->winId(); QTest::qWait(15000); }
         // The margin shows the window below: see-through or cut away, never black.
         EXPECT_TRUE(isWhite(m_x.pixel(origin + QPoint(20, 20))));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !isWhite(m_x.pixel(origin + QPoint(200, 100))); }, waitMs));
