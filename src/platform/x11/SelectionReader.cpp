@@ -4,6 +4,7 @@
 #include "X11PasteboardLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantor::platform::x11 {
 
@@ -107,7 +108,9 @@ void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& ev
     m_incrementalData.format = chunk.format;
     if (chunk.bytes.isEmpty()) { // a zero-length chunk ends the transfer
         m_incremental = false;
-        received(m_incrementalData, now);
+        // Hand the bytes over rather than share them: a big image would otherwise stay in
+        // memory until the next incremental transfer.
+        received(std::exchange(m_incrementalData, PropertyData {}), now);
         return;
     }
     m_incrementalData.bytes.append(chunk.bytes);
