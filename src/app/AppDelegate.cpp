@@ -1,5 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "app/PasteService.h"
+#include "keyboard/EventTapEngine.h"
+#include "keyboard/HotkeyMonitor.h"
+#include "panels/ToastController.h"
+#include "platform/KeyboardTap.h"
+#include "platform/ReduceMotionSetting.h"
+#include "platform/SoundPlayer.h"
+#include "platform/WindowEffects.h"
+
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "common/Log.h"
@@ -11,6 +20,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace vantor {
 
@@ -25,6 +35,8 @@ AppDelegate::AppDelegate(Platform platform, QString dataDirectory, QString confi
 
 AppDelegate::~AppDelegate()
 {
+    // The tap thread reports to objects below; it goes first.
+    m_hotkeyMonitor.reset();
     // Image work still running refers to the store: let it finish first.
     if (m_monitor)
         m_monitor->waitForBackgroundWork();
@@ -48,6 +60,7 @@ bool AppDelegate::start(QString* error)
     m_viewModel = std::make_unique<ClipboardViewModel>(*m_store, *m_monitor, *m_platform.pasteboard,
                                                        *m_platform.workspace);
     m_monitor->start();
+    createToastsAndPasting();
 
     pruneHistory();
     m_store->pruneOrphanImages();
@@ -59,7 +72,65 @@ bool AppDelegate::start(QString* error)
             self->pruneHistory();
     });
     m_maintenanceTimer.start();
+    startKeyboard();
     return true;
+}
+
+void AppDelegate::createToastsAndPasting()
+{
+    if (m_platform.windowEffects) {
+        m_reduceMotion = std::make_unique<platform::ReduceMotionSetting>();
+        m_qmlEngine = std::make_unique<QQmlEngine>();
+        platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
+        m_toastController = std::make_unique<ToastController>(*m_qmlEngine, *m_platform.windowEffects,
+                                                              [reduceMotion] { return reduceMotion->isOn(); });
+    }
+    if (!m_platform.sounds)
+        return;
+    QPointer<AppDelegate> self(this);
+    PasteService::Keyboard keyboard;
+    keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->isTapRunning(); };
+    keyboard.sendPasteKeystroke = m_platform.sendPasteKeystroke;
+    m_pasteService = std::make_unique<PasteService>(*m_viewModel, *m_settings, *m_platform.workspace,
+                                                    *m_platform.sounds, std::move(keyboard),
+                                                    [self](const QString& message) {
+                                                        if (self)
+                                                            self->showToast(message);
+                                                    });
+}
+
+void AppDelegate::startKeyboard()
+{
+    if (!m_platform.keyboardTap)
+        return;
+    m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(
+        *m_settings, std::make_unique<EventTapEngine>(std::move(m_platform.keyboardTap)));
+    QPointer<AppDelegate> self(this);
+    connect(m_hotkeyMonitor.get(), &HotkeyMonitor::trustLost, this, [self] {
+        if (self)
+            self->showToast(qtTrId("toast.accessibilityLost"));
+    });
+    m_hotkeyMonitor->start();
+}
+
+void AppDelegate::showToast(const QString& message)
+{
+    if (m_toastController)
+        m_toastController->show(message);
+}
+
+bool AppDelegate::pasteClip(qint64 id)
+{
+    if (!m_viewModel || !m_pasteService)
+        return false;
+    m_viewModel->reload();
+    for (const ClipItem& item : m_viewModel->items()) {
+        if (item.id == id) {
+            m_pasteService->paste(item);
+            return true;
+        }
+    }
+    return false;
 }
 
 void AppDelegate::pruneHistory()

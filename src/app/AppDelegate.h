@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QQmlEngine;
 
 namespace vantor {
 
@@ -12,8 +16,15 @@ class ClipStore;
 class ClipboardMonitor;
 class ClipboardViewModel;
 class SettingsStore;
+class HotkeyMonitor;
+class PasteService;
+class ToastController;
 namespace platform {
+class KeyboardTap;
 class Pasteboard;
+class ReduceMotionSetting;
+class SoundPlayer;
+class WindowEffects;
 class Workspace;
 } // namespace platform
 
@@ -25,6 +36,11 @@ public:
     struct Platform {
         std::unique_ptr<platform::Pasteboard> pasteboard;
         std::unique_ptr<platform::Workspace> workspace;
+        // The rest may be left empty where a test needs no keyboard, sound or windows.
+        std::unique_ptr<platform::KeyboardTap> keyboardTap;
+        std::unique_ptr<platform::SoundPlayer> sounds;
+        std::unique_ptr<platform::WindowEffects> windowEffects;
+        std::function<void(std::optional<qint64> pid, bool terminal)> sendPasteKeystroke;
     };
 
     static constexpr int maintenanceIntervalMs = 60 * 60 * 1000;
@@ -42,11 +58,22 @@ public:
     // The application was started again while running.
     bool handleReopen();
 
+    // Pastes the clip with `id` into the application in front, as if it had been picked in
+    // a panel. False when the history has no such clip.
+    bool pasteClip(qint64 id);
+
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
     ClipboardViewModel* viewModel() const { return m_viewModel.get(); }
+    HotkeyMonitor* hotkeyMonitor() const { return m_hotkeyMonitor.get(); }
+    ToastController* toastController() const { return m_toastController.get(); }
+    PasteService* pasteService() const { return m_pasteService.get(); }
 
 private:
+    void createToastsAndPasting();
+    void startKeyboard();
+    void showToast(const QString& message);
+
     Platform m_platform;
     QString m_dataDirectory;
     std::unique_ptr<SettingsStore> m_settingsStore;
@@ -54,6 +81,11 @@ private:
     std::unique_ptr<ClipStore> m_store;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<ClipboardViewModel> m_viewModel;
+    std::unique_ptr<platform::ReduceMotionSetting> m_reduceMotion;
+    std::unique_ptr<QQmlEngine> m_qmlEngine;
+    std::unique_ptr<ToastController> m_toastController;
+    std::unique_ptr<PasteService> m_pasteService;
+    std::unique_ptr<HotkeyMonitor> m_hotkeyMonitor;
     QTimer m_maintenanceTimer;
 };
 

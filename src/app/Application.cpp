@@ -6,6 +6,9 @@
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
 #include "platform/PlatformFactory.h"
+#include "platform/SoundPlayer.h"
+#include "platform/KeyboardTap.h"
+#include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 
 #include <QApplication>
@@ -94,14 +97,21 @@ int runApplication(int argc, char** argv)
         break;
     }
 
-    AppDelegate delegate({platform::createPasteboard(), platform::createWorkspace()}, platform::dataDirectory(),
-                         platform::configDirectory());
+    AppDelegate::Platform desktop;
+    desktop.pasteboard = platform::createPasteboard();
+    desktop.workspace = platform::createWorkspace();
+    desktop.keyboardTap = platform::createKeyboardTap();
+    desktop.sounds = platform::createSoundPlayer();
+    desktop.windowEffects = platform::createWindowEffects();
+    desktop.sendPasteKeystroke = platform::createPasteKeystroke();
+    AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;
     if (!delegate.start(&error)) {
         showStoreFailure(error);
         return 1;
     }
     instance.onReopen = [&delegate] { return delegate.handleReopen(); };
+    instance.onPaste = [&delegate](qint64 id) { return delegate.pasteClip(id); };
     quitOnTerminationSignals(app);
     return app.exec();
 }

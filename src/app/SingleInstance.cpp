@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "common/BusNames.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -9,12 +11,12 @@ namespace vantor {
 
 QString SingleInstance::serviceName()
 {
-    return QStringLiteral("app.vantor.Vantor");
+    return bus::serviceName();
 }
 
 QString SingleInstance::objectPath()
 {
-    return QStringLiteral("/app/vantor/Vantor");
+    return bus::objectPath();
 }
 
 SingleInstance::SingleInstance(QObject* parent)
@@ -56,6 +58,17 @@ bool SingleInstance::askRunningToReopen(QString* error)
 bool SingleInstance::reopen()
 {
     return onReopen ? onReopen() : false;
+}
+
+bool SingleInstance::paste(qlonglong id)
+{
+    return onPaste ? onPaste(id) : false;
+}
+
+void SingleInstance::toggle()
+{
+    if (onToggle)
+        onToggle();
 }
 
 } // namespace vantor

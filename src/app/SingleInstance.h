@@ -31,9 +31,15 @@ public:
     // What the running instance does when started again; false means it handled nothing
     // on its own behalf, as the desktop expects.
     std::function<bool()> onReopen;
+    // `vantor paste ID`: false when there is no clip with that id.
+    std::function<bool(qint64 id)> onPaste;
+    // `vantor toggle`: what the keyboard trigger does.
+    std::function<void()> onToggle;
 
 public Q_SLOTS:
     bool reopen();
+    bool paste(qlonglong id);
+    void toggle();
 };
 
 } // namespace vantor

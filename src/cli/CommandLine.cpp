@@ -2,10 +2,15 @@
 
 #include "cli/ListCommand.h"
 #include "clipboard/ClipStore.h"
+#include "common/BusNames.h"
 #include "platform/Locations.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace vantor::cli {
 
@@ -21,6 +26,10 @@ constexpr Command commands[] = {
     {"list", "Print the clipboard history, newest first, then older pinned clips.\n"
              "                     --json       print a JSON array of clip records\n"
              "                     --limit N    list the N newest clips (default 500)"},
+    {"paste", "ID   Paste the clip with this id (see 'list --json') into the application\n"
+              "                     in front, through the running Vantor."},
+    {"toggle", "Open or close the panel of the running Vantor, as the keyboard trigger\n"
+               "                     does (bind it to a desktop shortcut where the trigger cannot work)."},
 };
 
 void print(std::FILE* stream, const QByteArray& text)
@@ -103,6 +112,51 @@ int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     return Success;
 }
 
+// Calls `method` of the running Vantor; the reply, or an error printed as one line.
+std::optional<QDBusMessage> callRunning(const QString& method, const QVariantList& arguments, std::FILE* err)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        print(err, QStringLiteral("vantor: no D-Bus session bus, so the running Vantor cannot be reached\n"));
+        return std::nullopt;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(bus::serviceName(), bus::objectPath(), bus::interfaceName(), method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        const bool absent = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+        print(err, absent ? QStringLiteral("vantor: Vantor is not running (start it with 'vantor')\n")
+                          : QStringLiteral("vantor: the running Vantor did not answer: %1\n").arg(reply.errorMessage()));
+        return std::nullopt;
+    }
+    return reply;
+}
+
+int pasteCommand(const QStringList& arguments, std::FILE* err)
+{
+    if (arguments.size() != 1)
+        return usageError(err, QStringLiteral("paste needs exactly one clip id"));
+    bool ok = false;
+    const qlonglong id = arguments.first().toLongLong(&ok);
+    if (!ok)
+        return usageError(err, QStringLiteral("paste: '%1' is not a clip id").arg(arguments.first()));
+    const std::optional<QDBusMessage> reply = callRunning(QStringLiteral("paste"), {id}, err);
+    if (!reply)
+        return Failure;
+    if (!reply->arguments().value(0).toBool()) {
+        print(err, QStringLiteral("vantor: there is no clip with id %1\n").arg(id));
+        return Failure;
+    }
+    return Success;
+}
+
+int toggleCommand(const QStringList& arguments, std::FILE* err)
+{
+    if (!arguments.isEmpty())
+        return usageError(err, QStringLiteral("toggle takes no arguments"));
+    return callRunning(QStringLiteral("toggle"), {}, err) ? Success : Failure;
+}
+
 } // namespace
 
 bool isCommand(const QStringList& arguments)
@@ -125,6 +179,10 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
     }
     if (first == QLatin1String("list"))
         return listCommand(arguments.mid(1), out, err);
+    if (first == QLatin1String("paste"))
+        return pasteCommand(arguments.mid(1), err);
+    if (first == QLatin1String("toggle"))
+        return toggleCommand(arguments.mid(1), err);
     return usageError(err, QStringLiteral("unknown command '%1'").arg(first));
 }
 

@@ -1,6 +1,9 @@
 #include "platform/PlatformFactory.h"
 
+#include "platform/x11/CanberraSoundPlayer.h"
+#include "platform/x11/X11KeyboardTap.h"
 #include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11SyntheticKeys.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "platform/x11/X11Workspace.h"
 
@@ -33,6 +36,24 @@ std::unique_ptr<Workspace> createWorkspace()
 std::unique_ptr<WindowEffects> createWindowEffects()
 {
     return std::make_unique<X11WindowEffects>();
+}
+
+std::unique_ptr<KeyboardTap> createKeyboardTap()
+{
+    return std::make_unique<X11KeyboardTap>();
+}
+
+std::unique_ptr<SoundPlayer> createSoundPlayer()
+{
+    return std::make_unique<CanberraSoundPlayer>();
+}
+
+PasteKeystroke createPasteKeystroke()
+{
+    // X11 delivers synthetic keys to the focused window, which is the one that was in front:
+    // the panels never take the focus. The process id is not needed.
+    auto keystroke = std::make_shared<x11::X11PasteKeystroke>();
+    return [keystroke](std::optional<qint64>, bool terminal) { keystroke->send(terminal); };
 }
 
 } // namespace vantor::platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace vantor::bus {
+
+// Where the running Vantor answers on the session bus: the background application owns the
+// name, the command line calls it.
+inline QString serviceName() { return QStringLiteral("app.vantor.Vantor"); }
+inline QString objectPath() { return QStringLiteral("/app/vantor/Vantor"); }
+inline QString interfaceName() { return QStringLiteral("app.vantor.Vantor"); }
+
+} // namespace vantor::bus
