@@ -20,6 +20,8 @@
 #include "settings/SettingsStore.h"
 
 #include <QPointer>
+
+#include <algorithm>
 #include <QQmlEngine>
 
 namespace vantor {
@@ -124,13 +126,12 @@ bool AppDelegate::pasteClip(qint64 id)
     if (!m_viewModel || !m_pasteService)
         return false;
     m_viewModel->reload();
-    for (const ClipItem& item : m_viewModel->items()) {
-        if (item.id == id) {
-            m_pasteService->paste(item);
-            return true;
-        }
-    }
-    return false;
+    const QList<ClipItem> items = m_viewModel->items();
+    const auto found = std::find_if(items.begin(), items.end(), [id](const ClipItem& item) { return item.id == id; });
+    if (found == items.end())
+        return false;
+    m_pasteService->paste(*found);
+    return true;
 }
 
 void AppDelegate::pruneHistory()

@@ -45,7 +45,7 @@ QString PasteService::preview(const ClipItem& item)
     return elided(clipTitle(item, qtTrId("clip.image.title")), previewLimit - 1);
 }
 
-void PasteService::paste(const ClipItem& item)
+void PasteService::paste(ClipItem item)
 {
     if (!m_viewModel.copyToPasteboard(item)) {
         m_showToast(qtTrId("toast.contentGone"));

@@ -38,7 +38,8 @@ public:
     PasteService(ClipboardViewModel& viewModel, AppSettings& settings, platform::Workspace& workspace,
                  platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent = nullptr);
 
-    void paste(const ClipItem& item);
+    // Takes the clip by value: the write reloads the list the caller may have taken it from.
+    void paste(ClipItem item);
 
     // The sound the shelf plays when files land on it.
     void playDropSound();

@@ -136,6 +136,20 @@ QJsonArray VantorProcess::waitForHistory(const std::function<bool(const QJsonArr
     return history;
 }
 
+VantorProcess::CommandResult VantorProcess::command(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(binaryPath(QStringLiteral("src/app/vantor")), arguments);
+    CommandResult result;
+    if (!process.waitForFinished(20000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
 bool VantorProcess::callReopen(int timeoutMs)
 {
     QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vantor-test"));
@@ -169,13 +183,13 @@ std::unique_ptr<ClipOwner> ClipOwner::xclip(const QByteArray& data, const QStrin
     return owner;
 }
 
-std::unique_ptr<ClipOwner> ClipOwner::tool(const QStringList& arguments)
+std::unique_ptr<ClipOwner> ClipOwner::tool(const QStringList& arguments, const QString& program)
 {
     auto owner = std::make_unique<ClipOwner>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     owner->m_process.setProcessEnvironment(env);
-    owner->m_process.start(binaryPath(QStringLiteral("tests/tools/vantor-clip-owner")), arguments);
+    owner->m_process.start(binaryPath(QStringLiteral("tests/tools/") + program), arguments);
     EXPECT_TRUE(QTest::qWaitFor([&] { return owner->output().contains(QStringLiteral("ready ")); }, 10000));
     const QString out = owner->output();
     const qsizetype at = out.indexOf(QStringLiteral("ready "));

@@ -45,6 +45,14 @@ public:
     // What the application printed to standard error so far.
     QString log();
 
+    struct CommandResult {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    // Runs `vantor ARGUMENTS` as the command line, against this instance.
+    CommandResult command(const QStringList& arguments);
+
     // `vantor list --json`.
     QJsonArray list();
     // Waits until the history satisfies `predicate`; returns the last listing.
@@ -61,14 +69,15 @@ private:
     QString m_log;
 };
 
-// A clipboard owner process (xclip or the test tool), stopped at destruction.
+// Another desktop client (xclip or a test tool), stopped at destruction.
 class ClipOwner {
 public:
     ~ClipOwner();
     // xclip -selection clipboard -t TARGET, serving `data` in the foreground.
     static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"));
-    // The test tool with its arguments; waits for its "ready" line.
-    static std::unique_ptr<ClipOwner> tool(const QStringList& arguments);
+    // A test tool (tests/tools) with its arguments; waits for its "ready" line.
+    static std::unique_ptr<ClipOwner> tool(const QStringList& arguments,
+                                           const QString& program = QStringLiteral("vantor-clip-owner"));
 
     qint64 pid() const { return m_process.processId(); }
     QString windowId() const { return m_windowId; }

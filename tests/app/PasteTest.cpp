@@ -1,0 +1,175 @@
+// Pasting into another application: `vantor paste ID` puts a clip on the clipboard and types
+// the paste keystroke into the window in front, here a text field of a test program.
+
+#include "AppHarness.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QRect>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vantor::test;
+
+namespace {
+
+QString activeWindow()
+{
+    return QString::fromUtf8(runCommand(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})).trimmed();
+}
+
+// The geometry of the first window named `name`, empty when there is none on screen.
+QRect windowGeometry(const QString& name)
+{
+    const QString id = QString::fromUtf8(runCommand(QStringLiteral("xdotool"),
+                                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), name}))
+                           .section(QLatin1Char('\n'), 0, 0)
+                           .trimmed();
+    if (id.isEmpty())
+        return {};
+    const QString shell = QString::fromUtf8(runCommand(
+        QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}));
+    QHash<QString, int> values;
+    for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+class PasteTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bus = new PrivateBus; }
+    static void TearDownTestSuite() { delete s_bus; }
+
+    void SetUp() override { QDir().mkpath(m_app.dataDir()); }
+
+    void TearDown() override
+    {
+        // A key left down would leak into the next test.
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt")});
+    }
+
+    void startAppWithField()
+    {
+        ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+        m_field = ClipOwner::tool({}, QStringLiteral("vantor-text-field"));
+        ASSERT_FALSE(m_field->windowId().isEmpty());
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                               m_field->windowId()});
+    }
+
+    // Copies `text` from another client and returns the id of its clip.
+    qint64 copy(const QString& text)
+    {
+        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        const QJsonArray history =
+            m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); });
+        return findClip(history, text).value(QStringLiteral("id")).toInteger(-1);
+    }
+
+    bool fieldShows(const QString& text, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return m_field->output().contains(QStringLiteral("text ") + text + QLatin1Char('\n')); },
+                               timeoutMs);
+    }
+
+    static QString clipboardText()
+    {
+        return QString::fromUtf8(runCommand(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                                     QStringLiteral("clipboard")}));
+    }
+
+    static inline PrivateBus* s_bus = nullptr;
+    VantorProcess m_app{*s_bus};
+    std::unique_ptr<ClipOwner> m_field;
+    std::vector<std::unique_ptr<ClipOwner>> m_owners;
+};
+
+TEST_F(PasteTest, PasteCommandTypesTheClipIntoTheFieldInFront)
+{
+    startAppWithField();
+    const qint64 first = copy(QStringLiteral("first clip"));
+    copy(QStringLiteral("second clip"));
+    ASSERT_GT(first, 0);
+
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(first)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("first clip"))) << m_field->output().toStdString();
+    EXPECT_EQ(clipboardText(), QStringLiteral("first clip"));
+    EXPECT_EQ(activeWindow(), m_field->windowId());
+}
+
+TEST_F(PasteTest, PasteWorksWhileAltIsStillHeld)
+{
+    startAppWithField();
+    const qint64 id = copy(QStringLiteral("typed with alt down"));
+
+    // The user may still hold Alt from the trigger: the keystroke must not become Ctrl+Alt+V.
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt")});
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("typed with alt down"))) << m_field->output().toStdString();
+}
+
+TEST_F(PasteTest, CopyOnlyLeavesTheFieldAloneAndShowsTheToastWithoutTakingFocus)
+{
+    m_app.writeSettings(R"({"pasteBehavior": {"string": "copyOnly"}})");
+    startAppWithField();
+    const qint64 id = copy(QStringLiteral("only copied"));
+    copy(QStringLiteral("something else"));
+    const QString front = activeWindow();
+
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString() << m_app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == QStringLiteral("only copied"); }, 5000));
+
+    QRect toast;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(toast = windowGeometry(QStringLiteral("Vantor toast"))).isEmpty(); }, 5000));
+    // 600 × 80, centred at the top of the screen, 60 below its edge.
+    const QStringList size = QString::fromUtf8(runCommand(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}))
+                                 .trimmed()
+                                 .split(QLatin1Char(' '));
+    ASSERT_EQ(size.size(), 2);
+    const QRect screen(0, 0, size[0].toInt(), size[1].toInt());
+    EXPECT_EQ(toast.size(), QSize(600, 80));
+    EXPECT_EQ(toast.top(), screen.top() + 60);
+    EXPECT_EQ(toast.center().x(), screen.center().x());
+    EXPECT_EQ(activeWindow(), front);
+    if (const QString shot = qEnvironmentVariable("VANTOR_SHOTS"); !shot.isEmpty())
+        runCommand(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot + QStringLiteral("/toast.png")});
+
+    QTest::qWait(300);
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text only copied")));
+    // Gone after its time on screen.
+    EXPECT_TRUE(QTest::qWaitFor([] { return windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
+}
+
+TEST_F(PasteTest, CommandLineErrors)
+{
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("paste"), QStringLiteral("987654")}, 1, "no clip with id 987654"},
+        {{QStringLiteral("paste"), QStringLiteral("abc")}, 2, "is not a clip id"},
+        {{QStringLiteral("paste")}, 2, "exactly one clip id"},
+        {{QStringLiteral("toggle"), QStringLiteral("now")}, 2, "takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        const VantorProcess::CommandResult result = m_app.command(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
+    }
+    m_app.stop();
+    const VantorProcess::CommandResult absent = m_app.command({QStringLiteral("paste"), QStringLiteral("1")});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_TRUE(absent.err.contains(QLatin1String("not running"))) << absent.err.toStdString();
+}
+
+} // namespace
