@@ -101,3 +101,28 @@ TEST_F(X11KeyboardTapEngineTest, aRecordedTriggerIsCapturedWithoutTypingIntoTheA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11KeyboardTapEngineTest, doubleAltThenVFiresOnlyWhileArmed)
+{
+    m_engine.updateConfig([](TapConfig& config) { config.hotkey = HotkeyChoice::DoubleOptionV; });
+
+    // Two taps of Alt arm the trigger for 1.5 s: V within that time fires and is kept away.
+    ASSERT_TRUE(xdotool(words("key Alt_L key Alt_L")));
+    QTest::qWait(200);
+    ASSERT_TRUE(xdotool(words("key v key F12")));
+    ASSERT_TRUE(m_window.waitForPress(XKey::f12));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_triggers.load() == 1; }, keyboardWaitMs));
+    EXPECT_FALSE(m_window.received(XKey::v));
+
+    // Later than 1.5 s the V is typing again.
+    m_window.clear();
+    ASSERT_TRUE(xdotool(words("key Alt_L key Alt_L")));
+    QTest::qWait(1800);
+    ASSERT_TRUE(xdotool(words("key v")));
+    EXPECT_TRUE(m_window.waitForPress(XKey::v));
+    EXPECT_EQ(m_triggers.load(), 1);
+}
+
+} // namespace
