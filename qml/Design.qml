@@ -23,6 +23,26 @@ QtObject {
     readonly property color footerDivider: Qt.rgba(1, 1, 1, 0.06)
     readonly property color keyChipBackground: Qt.rgba(1, 1, 1, 0.09)
 
+    // The clipboard panel's content: plates, badges and tiles.
+    readonly property color searchBackground: Qt.rgba(1, 1, 1, 0.06)
+    readonly property color actionButtonBackground: Qt.rgba(1, 1, 1, 0.10)
+    readonly property color swatchBorder: Qt.rgba(1, 1, 1, 0.20)
+    // A colour clip whose text names no colour.
+    readonly property color swatchFallback: Qt.rgba(0.5, 0.5, 0.5, 1)
+    readonly property color categoryBadgeBackground: Qt.rgba(0, 0, 0, 0.78)
+    readonly property color categoryBadgeBorder: Qt.rgba(1, 1, 1, 0.15)
+    readonly property color categoryBadgeSymbol: Qt.rgba(1, 1, 1, 0.85)
+    readonly property color appBadgeShadow: Qt.rgba(0, 0, 0, 0.5)
+    readonly property color dragPreviewPlate: Qt.rgba(panelBackground.r, panelBackground.g, panelBackground.b, 0.9)
+    readonly property color shelfBorder: Qt.rgba(1, 1, 1, 0.15)
+    readonly property real disabledOpacity: 0.4
+    // Text sizes are whole pixels (Qt Quick takes no fractional pixel size): the design's
+    // half sizes are rounded up (12.5 → 13, 10.5 → 11, 11.5 → 12).
+    readonly property string textFamily: "sans-serif"
+    readonly property string monospaceFamily: "monospace"
+    // A symbol standing in for text of font size s is drawn in a square of s × symbolScale.
+    readonly property real symbolScale: 1.15
+
     // The desktop asks for less motion: every animated change then uses reducedMotion.
     readonly property bool reduceMotion: MotionSettings.reduceMotion
 

@@ -81,5 +81,107 @@
         <source>Vantor lost keyboard access – the shortcut is off</source>
         <translation>Vantor hat keinen Tastaturzugriff mehr – das Tastenkürzel ist aus</translation>
     </message>
+    <message id="tab.history">
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message id="tab.pinned">
+        <source>Pinned</source>
+        <translation>Angeheftet</translation>
+    </message>
+    <message id="tab.shelf">
+        <source>Shelf</source>
+        <translation>Ablage</translation>
+    </message>
+    <message id="search.placeholder">
+        <source>Search…</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message id="chip.all">
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message id="chip.text">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="chip.url">
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message id="chip.image">
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message id="chip.file">
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message id="chip.color">
+        <source>Colors</source>
+        <translation>Farben</translation>
+    </message>
+    <message id="chip.code">
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message id="section.pinned">
+        <source>Pinned</source>
+        <translation>Angeheftet</translation>
+    </message>
+    <message id="section.frequent">
+        <source>Frequently used</source>
+        <translation>Häufig verwendet</translation>
+    </message>
+    <message id="history.empty">
+        <source>Nothing copied yet.
+What you copy shows up here.</source>
+        <translation>Noch nichts kopiert.
+Was du kopierst, erscheint hier.</translation>
+    </message>
+    <message id="pinned.empty">
+        <source>No pinned clips yet.
+Pin a clip with its star to keep it here.</source>
+        <translation>Noch nichts angeheftet.
+Hefte einen Eintrag mit dem Stern hier an.</translation>
+    </message>
+    <message id="search.noResults">
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message id="footer.count.one">
+        <source>1 clip</source>
+        <translation>1 Eintrag</translation>
+    </message>
+    <message id="footer.count">
+        <source>%1 clips</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message id="footer.shelfCount.one">
+        <source>1 item on the shelf</source>
+        <translation>1 Objekt in der Ablage</translation>
+    </message>
+    <message id="footer.shelfCount">
+        <source>%1 items on the shelf</source>
+        <translation>%1 Objekte in der Ablage</translation>
+    </message>
+    <message id="footer.clear">
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message id="footer.unpinAll">
+        <source>Unpin all</source>
+        <translation>Alle lösen</translation>
+    </message>
+    <message id="footer.clearShelf">
+        <source>Clear shelf</source>
+        <translation>Ablage leeren</translation>
+    </message>
+    <message id="shelf.empty">
+        <source>Drop files here
+to keep them at hand</source>
+        <translation>Dateien hierher ziehen,
+um sie griffbereit zu haben</translation>
+    </message>
 </context>
 </TS>

@@ -81,5 +81,107 @@
         <source>Vantor lost keyboard access – the shortcut is off</source>
         <translation>Vantor lost keyboard access – the shortcut is off</translation>
     </message>
+    <message id="tab.history">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="tab.pinned">
+        <source>Pinned</source>
+        <translation>Pinned</translation>
+    </message>
+    <message id="tab.shelf">
+        <source>Shelf</source>
+        <translation>Shelf</translation>
+    </message>
+    <message id="search.placeholder">
+        <source>Search…</source>
+        <translation>Search…</translation>
+    </message>
+    <message id="chip.all">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="chip.text">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="chip.url">
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message id="chip.image">
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message id="chip.file">
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message id="chip.color">
+        <source>Colors</source>
+        <translation>Colors</translation>
+    </message>
+    <message id="chip.code">
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message id="section.pinned">
+        <source>Pinned</source>
+        <translation>Pinned</translation>
+    </message>
+    <message id="section.frequent">
+        <source>Frequently used</source>
+        <translation>Frequently used</translation>
+    </message>
+    <message id="history.empty">
+        <source>Nothing copied yet.
+What you copy shows up here.</source>
+        <translation>Nothing copied yet.
+What you copy shows up here.</translation>
+    </message>
+    <message id="pinned.empty">
+        <source>No pinned clips yet.
+Pin a clip with its star to keep it here.</source>
+        <translation>No pinned clips yet.
+Pin a clip with its star to keep it here.</translation>
+    </message>
+    <message id="search.noResults">
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message id="footer.count.one">
+        <source>1 clip</source>
+        <translation>1 clip</translation>
+    </message>
+    <message id="footer.count">
+        <source>%1 clips</source>
+        <translation>%1 clips</translation>
+    </message>
+    <message id="footer.shelfCount.one">
+        <source>1 item on the shelf</source>
+        <translation>1 item on the shelf</translation>
+    </message>
+    <message id="footer.shelfCount">
+        <source>%1 items on the shelf</source>
+        <translation>%1 items on the shelf</translation>
+    </message>
+    <message id="footer.clear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="footer.unpinAll">
+        <source>Unpin all</source>
+        <translation>Unpin all</translation>
+    </message>
+    <message id="footer.clearShelf">
+        <source>Clear shelf</source>
+        <translation>Clear shelf</translation>
+    </message>
+    <message id="shelf.empty">
+        <source>Drop files here
+to keep them at hand</source>
+        <translation>Drop files here
+to keep them at hand</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,8 @@
 
 #include <QLoggingCategory>
 #include <QPainterPath>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSurfaceFormat>
@@ -73,10 +75,20 @@ bool NotchPanel::loadView(const QString& name, const QVariantMap& initialPropert
     return loadSource(QUrl(moduleUrl.arg(name)), initialProperties);
 }
 
+// Qt's text fields re-read the clipboard on every change of it to know whether they could
+// paste, on the main thread, and Qt's clipboard reads block for seconds while the owner does
+// not answer. Vantor reads the clipboard on a thread of its own and never through QClipboard,
+// so nothing in it needs these notifications. Pasting into a field still works.
+void NotchPanel::stopClipboardWatchers()
+{
+    QObject::disconnect(QGuiApplication::clipboard(), &QClipboard::dataChanged, nullptr, nullptr);
+}
+
 bool NotchPanel::loadSource(const QUrl& source, const QVariantMap& initialProperties)
 {
     setInitialProperties(initialProperties);
     setSource(source);
+    stopClipboardWatchers();
     if (status() != QQuickView::Ready) {
         for (const QQmlError& error : errors())
             qCWarning(lcPanels).noquote() << error.toString();
@@ -113,6 +125,7 @@ void NotchPanel::showEvent(QShowEvent* event)
 {
     // The native window exists but is not mapped yet: settle the look before the first frame.
     m_translucent = m_effects.compositorActive(*this);
+    stopClipboardWatchers();
     m_appliedMask.reset();
     m_appliedInput.reset();
     updateShapes();

@@ -53,6 +53,10 @@ public:
     // The part that takes clicks.
     QRegion inputRegion() const;
 
+    // Keeps text fields from reading the clipboard whenever it changes (see the .cpp); done
+    // after every load and show, since fields made later watch it again.
+    static void stopClipboardWatchers();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -44,6 +44,12 @@ public:
     // The process id of this program, to recognise its own windows.
     virtual qint64 ownPid() const = 0;
 
+    // The window the window manager shows as active (on X11 its window id); 0 when none.
+    virtual quint64 activeWindow() const = 0;
+
+    // Asks the window manager to make `window` active, as a task bar would on a click.
+    virtual void activateWindow(quint64 window) = 0;
+
 Q_SIGNALS:
     // Another application (or none) became frontmost.
     void applicationActivated(const std::optional<vantor::platform::RunningApplication>& app);

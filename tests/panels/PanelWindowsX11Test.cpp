@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "XObserver.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -27,108 +29,10 @@
 namespace vantor {
 namespace {
 
+using test::Freed;
+using test::XObserver;
+
 constexpr int waitMs = 5000;
-
-// Mesa unloads its GL driver when the last context goes; whatever the driver keeps until
-// then shows in the leak report as coming from an unknown module, out of reach of the
-// suppressions for Mesa. Keeping the driver loaded lets them apply.
-const bool keepGlDriverLoaded = [] {
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-    return true;
-}();
-
-template <typename T>
-struct Freed {
-    explicit Freed(T* p) : ptr(p) {}
-    ~Freed() { std::free(ptr); }
-    Freed(const Freed&) = delete;
-    Freed& operator=(const Freed&) = delete;
-    T* operator->() const { return ptr; }
-    explicit operator bool() const { return ptr != nullptr; }
-    T* ptr;
-};
-
-// Looks at the X server from outside, as another client would.
-class XObserver {
-public:
-    XObserver()
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection) == 0)
-            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~XObserver() { xcb_disconnect(m_connection); }
-    XObserver(const XObserver&) = delete;
-    XObserver& operator=(const XObserver&) = delete;
-
-    bool isValid() const { return m_root != XCB_WINDOW_NONE; }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        Freed reply(xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name),
-                                          nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    xcb_window_t activeWindow() const
-    {
-        Freed reply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (!reply || xcb_get_property_value_length(reply.ptr) != 4)
-            return XCB_WINDOW_NONE;
-        return *static_cast<xcb_window_t*>(xcb_get_property_value(reply.ptr));
-    }
-
-    bool isViewable(xcb_window_t window) const
-    {
-        Freed reply(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
-                                                    nullptr));
-        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
-
-    bool isOverrideRedirect(xcb_window_t window) const
-    {
-        Freed reply(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
-                                                    nullptr));
-        return reply && reply->override_redirect != 0;
-    }
-
-    // Where the window's content is on the screen, as the server has it.
-    QRect screenGeometry(xcb_window_t window) const
-    {
-        Freed geometry(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
-        Freed origin(xcb_translate_coordinates_reply(
-            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
-        if (!geometry || !origin)
-            return {};
-        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    }
-
-    // The colour shown on the screen at a point (after any compositing).
-    QColor pixel(QPoint at) const
-    {
-        Freed image(xcb_get_image_reply(m_connection,
-                                        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(at.x()),
-                                                      int16_t(at.y()), 1, 1, ~0u),
-                                        nullptr));
-        if (!image || xcb_get_image_data_length(image.ptr) < 4)
-            return {};
-        const uint8_t* bgrx = xcb_get_image_data(image.ptr);
-        return QColor(bgrx[2], bgrx[1], bgrx[0]);
-    }
-
-    bool compositorRuns() const
-    {
-        Freed owner(xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, atom("_NET_WM_CM_S0")), nullptr));
-        return owner && owner->owner != XCB_WINDOW_NONE;
-    }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_WINDOW_NONE;
-};
 
 // An ordinary application window below the panels: white, counting the clicks it gets.
 class BelowWindow : public QRasterWindow {

@@ -28,28 +28,30 @@ const Key keys[] = {
 };
 
 // Texts that are formats: each holds its one placeholder.
-const char* const formatKeys[] = {"toast.pasted", "toast.copied"};
+const char* const formatKeys[] = {"toast.pasted", "toast.copied", "footer.count", "footer.shelfCount"};
 
 struct UsedKey {
     QByteArray id;
     bool plural;
 };
 
-// qtTrId/qsTrId calls with a literal key in src/: the key, and whether a count follows.
+// qtTrId/qsTrId calls with a literal key in src/ and qml/: the key, and whether a count follows.
 QList<UsedKey> keysUsedInSources()
 {
     static const QRegularExpression call(QStringLiteral(R"re(\bq[st]TrId\(\s*"([^"]+)"\s*(,)?)re"));
     const QStringList patterns = {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")};
     QList<UsedKey> found;
-    QDirIterator it(qEnvironmentVariable("VANTOR_SOURCE_DIR") + QStringLiteral("/src"), patterns,
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const auto& match : call.globalMatch(text))
-            found.append({match.captured(1).toUtf8(), match.capturedLength(2) > 0});
+    for (const char* folder : {"/src", "/qml"}) {
+        QDirIterator it(qEnvironmentVariable("VANTOR_SOURCE_DIR") + QLatin1String(folder), patterns,
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const auto& match : call.globalMatch(text))
+                found.append({match.captured(1).toUtf8(), match.capturedLength(2) > 0});
+        }
     }
     return found;
 }

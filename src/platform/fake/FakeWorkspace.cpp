@@ -42,6 +42,22 @@ qint64 FakeWorkspace::ownPid() const
     return m_ownPid;
 }
 
+quint64 FakeWorkspace::activeWindow() const
+{
+    return m_activeWindow;
+}
+
+void FakeWorkspace::activateWindow(quint64 window)
+{
+    m_activeWindow = window;
+    m_activationRequests << window;
+}
+
+void FakeWorkspace::setActiveWindow(quint64 window)
+{
+    m_activeWindow = window;
+}
+
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& app)
 {
     m_frontmost = app;

@@ -18,6 +18,9 @@ public:
     std::optional<QString> installedApplicationName(const QString& appId) const override;
     QString iconName(const QString& appId) const override;
     qint64 ownPid() const override;
+    quint64 activeWindow() const override;
+    // Makes `window` the active one and records the request.
+    void activateWindow(quint64 window) override;
 
     // Changes the frontmost application without telling anyone (the state at start-up).
     void setFrontmostApplication(const std::optional<RunningApplication>& app);
@@ -34,6 +37,11 @@ public:
 
     void setOwnPid(qint64 pid);
 
+    // Changes the active window without recording a request (the user switched windows).
+    void setActiveWindow(quint64 window);
+    // Every window activateWindow was asked for, oldest first.
+    const QList<quint64>& activationRequests() const { return m_activationRequests; }
+
 private:
     struct Installed {
         QString name;
@@ -44,6 +52,8 @@ private:
     QList<RunningApplication> m_running;
     QHash<QString, Installed> m_installed;
     qint64 m_ownPid;
+    quint64 m_activeWindow = 0;
+    QList<quint64> m_activationRequests;
 };
 
 } // namespace vantor::platform

@@ -177,6 +177,33 @@ qint64 X11Workspace::ownPid() const
     return QCoreApplication::applicationPid();
 }
 
+quint64 X11Workspace::activeWindow() const
+{
+    if (!m_connection)
+        return 0;
+    const QList<xcb_window_t> active = windowList(m_atoms.activeWindow);
+    return active.isEmpty() ? 0 : active.first();
+}
+
+void X11Workspace::activateWindow(quint64 window)
+{
+    if (!m_connection || window == 0)
+        return;
+    // Source indication 2 (a pager): window managers honour it without their
+    // focus-stealing prevention.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = m_atoms.activeWindow;
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
 void X11Workspace::processPendingEvents()
 {
     if (!m_connection)

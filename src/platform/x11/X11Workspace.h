@@ -35,6 +35,8 @@ public:
     std::optional<QString> installedApplicationName(const QString& appId) const override;
     QString iconName(const QString& appId) const override;
     qint64 ownPid() const override;
+    quint64 activeWindow() const override;
+    void activateWindow(quint64 window) override;
 
 private:
     struct Atoms {

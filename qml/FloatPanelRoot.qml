@@ -1,0 +1,217 @@
+import QtQuick
+import Vantor
+
+// The floating panel's window: the rounded dark panel centred in it, with its shadow in the
+// transparent margin around it. Grows out of the pointer's place on the panel when opened
+// and shrinks back into it when closed. The content view inside it is loaded from
+// `contentSource`. Keys are not handled here: the application routes them.
+Item {
+    id: root
+
+    // Followed from the controller's state.
+    property bool open: false
+    property point anchor: Qt.point(0.5, 0.5)
+    property size panelSize: Qt.size(400, 380)
+    // Whether the latest change of `open` is played with Design.reducedMotion.
+    property bool reducedMotion: false
+    // How much of what lies below shows through the panel (0 solid … 1 most).
+    property real transparency: 1
+    // Whether a compositor blends the window with what lies below. Without one the panel is
+    // drawn opaque and without its soft shadow.
+    property bool translucent: true
+
+    // Handed to the content view, which is shown once both its source and its model are set.
+    property url contentSource
+    property QtObject contentModel
+    property QtObject viewModel
+    property QtObject session
+    readonly property QtObject content: loader.item
+    // The initial properties arrive one by one: the content is made once all are there.
+    property bool completed: false
+
+    readonly property real cornerRadius: 20
+    readonly property real closedScale: 0.85
+    readonly property bool solid: !translucent || transparency <= 0.01
+
+    // The drawn panel as it is scaled at this moment, for the window's shape.
+    readonly property rect visibleRect: Qt.rect(panel.x + zoom.origin.x * (1 - zoom.xScale),
+                                                panel.y + zoom.origin.y * (1 - zoom.yScale),
+                                                panel.width * zoom.xScale, panel.height * zoom.yScale)
+    readonly property real visibleRadius: cornerRadius * zoom.xScale
+
+    // No blur behind windows here: the thin material is a thin dark fill.
+    readonly property color material: Qt.rgba(28 / 255, 28 / 255, 34 / 255, 0.55)
+    readonly property real shadowBlur: 26
+    readonly property real shadowOffset: 12
+    readonly property real shadowMargin: 80
+
+    readonly property Motion openMotion: SpringMotion {
+        response: 0.3
+        dampingFraction: 0.72
+    }
+    readonly property Motion closeMotion: Motion {
+        duration: 180
+        curve: Design.easeOutCurve
+    }
+
+    onContentSourceChanged: loader.load()
+    onContentModelChanged: loader.load()
+    Component.onCompleted: {
+        completed = true
+        loader.load()
+    }
+
+    Item {
+        id: panel
+
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        width: root.panelSize.width
+        height: root.panelSize.height
+        // Without a compositor a fading panel would show the black of the empty window.
+        opacity: root.translucent ? 0 : 1
+
+        transform: Scale {
+            id: zoom
+
+            origin.x: root.anchor.x * panel.width
+            origin.y: root.anchor.y * panel.height
+            xScale: root.closedScale
+            yScale: root.closedScale
+        }
+
+        Canvas {
+            id: shadow
+
+            readonly property real backing: Math.max(1 - root.transparency, 0.15)
+            readonly property real darkness: (1 - 0.5 * root.transparency) * 0.45
+
+            x: -root.shadowMargin
+            y: -root.shadowMargin
+            width: panel.width + 2 * root.shadowMargin
+            height: panel.height + 2 * root.shadowMargin
+            visible: root.translucent
+
+            onBackingChanged: requestPaint()
+            onDarknessChanged: requestPaint()
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.clearRect(0, 0, width, height)
+                const fill = Design.panelBackground
+                ctx.fillStyle = Qt.rgba(fill.r, fill.g, fill.b, backing)
+                ctx.shadowColor = Qt.rgba(0, 0, 0, darkness)
+                ctx.shadowBlur = root.shadowBlur
+                ctx.shadowOffsetX = 0
+                ctx.shadowOffsetY = root.shadowOffset
+                ctx.beginPath()
+                ctx.roundedRect(root.shadowMargin, root.shadowMargin, panel.width, panel.height,
+                                root.cornerRadius, root.cornerRadius)
+                ctx.fill()
+            }
+        }
+
+        Rectangle {
+            id: body
+
+            anchors.fill: parent
+            radius: root.cornerRadius
+            color: root.solid ? Design.panelBackground : root.material
+        }
+
+        Rectangle {
+            id: dimming
+
+            anchors.fill: parent
+            radius: root.cornerRadius
+            visible: !root.solid
+            color: Qt.rgba(0, 0, 0, (1 - root.transparency) * 0.55)
+        }
+
+        Rectangle {
+            id: border
+
+            anchors.fill: parent
+            radius: root.cornerRadius
+            color: "transparent"
+            border.width: 0.5
+            border.color: Design.panelBorder
+        }
+
+        Item {
+            anchors.fill: parent
+            clip: true
+            // Nothing in a closing panel reacts any more.
+            enabled: root.open
+
+            Loader {
+                id: loader
+
+                function load() {
+                    if (!root.completed)
+                        return
+                    // The content view works through its model: none, no content.
+                    if (String(root.contentSource) === "" || root.contentModel === null) {
+                        source = ""
+                        return
+                    }
+                    setSource(root.contentSource, {
+                        "contentModel": root.contentModel,
+                        "viewModel": root.viewModel,
+                        "session": root.session,
+                        "topInset": 0
+                    })
+                }
+
+                anchors.fill: parent
+                // The content's focused item (its search field) gets the typed keys.
+                focus: true
+            }
+        }
+    }
+
+    states: State {
+        name: "open"
+        when: root.open
+
+        PropertyChanges {
+            zoom.xScale: 1
+            zoom.yScale: 1
+            panel.opacity: 1
+        }
+    }
+
+    transitions: [
+        Transition {
+            to: "open"
+
+            MotionAnimation {
+                target: zoom
+                properties: "xScale,yScale"
+                motion: root.reducedMotion ? Design.reducedMotion : root.openMotion
+            }
+            MotionAnimation {
+                target: panel
+                property: "opacity"
+                motion: root.reducedMotion ? Design.reducedMotion : root.openMotion
+            }
+        },
+        Transition {
+            to: ""
+
+            MotionAnimation {
+                target: zoom
+                properties: "xScale,yScale"
+                motion: root.reducedMotion ? Design.reducedMotion : root.closeMotion
+            }
+            MotionAnimation {
+                target: panel
+                property: "opacity"
+                motion: root.reducedMotion ? Design.reducedMotion : root.closeMotion
+            }
+        }
+    ]
+}

@@ -1,0 +1,414 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+
+// The content of the clipboard panel, the same in both hosts: tabs with keyboard hints, the
+// search field and category chips, the tab's rows or empty state, and the footer. It owns no
+// data: everything follows `contentModel`, `viewModel` and `session`, and every action is a
+// call on `contentModel`.
+//
+// The navigation keys (arrows, Return, Tab, digits, Escape) reach the panel's controller
+// before this view; the view itself never acts on them.
+Item {
+    id: panel
+
+    property var contentModel
+    property var viewModel
+    property var session
+    // Room the host needs above the content.
+    property real topInset: 0
+
+    readonly property bool onClipTab: contentModel.tab !== "shelf"
+
+    function isNavigationKey(key: int): bool {
+        return key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Return || key === Qt.Key_Enter
+            || key === Qt.Key_Tab || key === Qt.Key_Backtab || key === Qt.Key_Escape
+    }
+
+    Keys.onPressed: (event) => {
+        if (panel.isNavigationKey(event.key) || (event.key >= Qt.Key_0 && event.key <= Qt.Key_9))
+            event.accepted = true
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: Math.max(panel.topInset + 6, 14)
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.bottomMargin: 12
+        spacing: 0
+
+        PanelHeader {
+            objectName: "header"
+            Layout.fillWidth: true
+            contentModel: panel.contentModel
+        }
+
+        // The search field.
+        Rectangle {
+            objectName: "searchRow"
+            visible: panel.onClipTab
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            implicitHeight: Math.max(searchField.implicitHeight, clearButton.height) + 12
+            radius: 9
+            color: Design.searchBackground
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: searchField.forceActiveFocus()
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                anchors.topMargin: 6
+                anchors.bottomMargin: 6
+                spacing: 7
+
+                SymbolIcon {
+                    name: "magnifyingglass"
+                    tint: Design.textTertiary
+                    fontSize: 11
+                }
+
+                TextInput {
+                    id: searchField
+
+                    objectName: "searchField"
+                    Layout.fillWidth: true
+                    text: panel.viewModel.searchQuery
+                    color: Design.textPrimary
+                    selectionColor: Design.selection
+                    font.pixelSize: 13
+                    clip: true
+                    activeFocusOnTab: false
+                    onTextEdited: panel.viewModel.searchQuery = text
+                    onActiveFocusChanged: {
+                        if (panel.session.isSearchFocused !== activeFocus)
+                            panel.session.isSearchFocused = activeFocus
+                    }
+                    // Digits type into the field; the other navigation keys belong to the panel.
+                    Keys.onPressed: (event) => {
+                        if (panel.isNavigationKey(event.key))
+                            event.accepted = true
+                    }
+
+                    Text {
+                        anchors.fill: parent
+                        visible: searchField.text === ""
+                        text: qsTrId("search.placeholder")
+                        color: Design.textTertiary
+                        font: searchField.font
+                        elide: Text.ElideRight
+                    }
+                }
+
+                SymbolIcon {
+                    id: clearButton
+
+                    objectName: "clearSearch"
+                    visible: panel.viewModel.searchQuery !== ""
+                    name: "xmark.circle.fill"
+                    tint: Design.textTertiary
+                    fontSize: 11
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: panel.viewModel.searchQuery = ""
+                    }
+                }
+            }
+
+            Connections {
+                target: panel.session
+
+                function onIsSearchFocusedChanged() {
+                    if (panel.session.isSearchFocused === searchField.activeFocus)
+                        return
+                    if (panel.session.isSearchFocused)
+                        searchField.forceActiveFocus()
+                    else
+                        searchField.focus = false
+                }
+            }
+        }
+
+        // The category chips.
+        Flickable {
+            objectName: "chipRow"
+            visible: panel.onClipTab && panel.contentModel.chips.length > 0
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            implicitHeight: chipStrip.height
+            contentWidth: chipStrip.width
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: chipStrip
+
+                spacing: 5
+
+                Repeater {
+                    model: panel.contentModel.chips
+
+                    Rectangle {
+                        id: chip
+
+                        required property var modelData
+                        readonly property bool active: panel.contentModel.activeCategory === chip.modelData.category
+
+                        width: chipLabel.implicitWidth + 20
+                        height: chipLabel.implicitHeight + 7
+                        radius: height / 2
+                        color: active ? Design.selection : Design.segmentBackground
+
+                        Text {
+                            id: chipLabel
+
+                            anchors.centerIn: parent
+                            text: chip.modelData.label
+                            color: chip.active ? Design.textPrimary : Design.textSecondary
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: panel.contentModel.setCategory(chip.modelData.category)
+                        }
+                    }
+                }
+            }
+        }
+
+        // The tab's content.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ListView {
+                id: list
+
+                objectName: "clipList"
+                anchors.fill: parent
+                visible: panel.contentModel.content === "list"
+                model: panel.contentModel
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                currentIndex: -1
+                activeFocusOnTab: false
+
+                // Heights are given, not left to a positioner: the list creates rows until
+                // its height is filled, and a row that has not measured itself yet would count
+                // as empty and make it create every row at once.
+                delegate: Item {
+                    id: entry
+
+                    required property var model
+                    required property string section
+                    required property bool sectionStart
+
+                    width: list.width
+                    height: (sectionLabel.visible ? sectionLabel.implicitHeight : 0) + rowView.implicitHeight
+
+                    // The section's label above its first row.
+                    Text {
+                        id: sectionLabel
+
+                        visible: entry.sectionStart
+                        width: parent.width
+                        topPadding: 10
+                        leftPadding: 10
+                        bottomPadding: 5
+                        rightPadding: 10
+                        text: entry.section
+                        color: Design.textTertiary
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        font.letterSpacing: 0.6
+                        font.capitalization: Font.AllUppercase
+                    }
+
+                    ClipRowView {
+                        id: rowView
+
+                        y: sectionLabel.visible ? sectionLabel.implicitHeight : 0
+                        width: parent.width
+                        height: implicitHeight
+                        contentModel: panel.contentModel
+                        session: panel.session
+                        clipId: entry.model.clipId
+                        flatIndex: entry.model.flatIndex
+                        title: entry.model.title
+                        isCode: entry.model.isCode
+                        metaLine: entry.model.metaLine
+                        category: entry.model.category
+                        isPinned: entry.model.isPinned
+                        reorderable: entry.model.reorderable
+                        thumbnailUrl: entry.model.thumbnailUrl
+                        hasThumbnail: entry.model.hasThumbnail
+                        appIconUrl: entry.model.appIconUrl
+                        hasAppIcon: entry.model.hasAppIcon
+                        swatchColor: entry.model.swatchColor
+                        hasSwatchColor: entry.model.hasSwatchColor
+                    }
+                }
+
+                Connections {
+                    target: panel.contentModel
+
+                    function onScrollToRowRequested(row: int) {
+                        list.positionViewAtIndex(row, ListView.Contain)
+                    }
+                }
+            }
+
+            EmptyState {
+                objectName: "historyEmpty"
+                visible: panel.contentModel.content === "historyEmpty"
+                symbol: "doc.on.clipboard"
+                symbolSize: 26
+                text: qsTrId("history.empty")
+            }
+            EmptyState {
+                objectName: "pinnedEmpty"
+                visible: panel.contentModel.content === "pinnedEmpty"
+                symbol: "star"
+                symbolSize: 24
+                text: qsTrId("pinned.empty")
+            }
+            EmptyState {
+                objectName: "noResults"
+                visible: panel.contentModel.content === "noResults"
+                symbol: "magnifyingglass"
+                symbolSize: 22
+                text: qsTrId("search.noResults")
+            }
+            ShelfPlaceholder {
+                objectName: "shelf"
+                anchors.fill: parent
+                visible: panel.contentModel.content === "shelf"
+            }
+
+            // Every opening starts with new rows, scrolled to the top.
+            Connections {
+                target: panel.session
+
+                function onOpenGenerationChanged() {
+                    list.model = null
+                    list.model = panel.contentModel
+                }
+            }
+        }
+
+        // The footer.
+        Item {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            implicitHeight: 4 + 26
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Design.footerDivider
+            }
+
+            RowLayout {
+                y: 4
+                width: parent.width
+                height: 26
+                spacing: 2
+
+                Text {
+                    objectName: "countText"
+                    leftPadding: 6
+                    text: panel.contentModel.countText
+                    color: Design.textTertiary
+                    font.pixelSize: 11
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 4
+                }
+                FooterHitButton {
+                    id: tabAction
+
+                    objectName: "tabAction"
+                    readonly property string tab: panel.contentModel.tab
+
+                    Layout.preferredWidth: actionLabel.implicitWidth + 16
+                    Layout.preferredHeight: 26
+                    disabled: tab === "pinned" ? !panel.contentModel.hasPinnedItems
+                                               : tab === "shelf" ? panel.contentModel.shelfEmpty : false
+                    onActivated: {
+                        if (tab === "history")
+                            panel.contentModel.requestClearHistory()
+                        else if (tab === "pinned")
+                            panel.contentModel.unpinAll()
+                        else
+                            panel.contentModel.requestClearShelf()
+                    }
+
+                    Text {
+                        id: actionLabel
+
+                        anchors.centerIn: parent
+                        text: tabAction.tab === "history" ? qsTrId("footer.clear")
+                            : tabAction.tab === "pinned" ? qsTrId("footer.unpinAll") : qsTrId("footer.clearShelf")
+                        color: Design.textTertiary
+                        font.pixelSize: 11
+                    }
+                }
+                FooterHitButton {
+                    objectName: "settingsButton"
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 26
+                    onActivated: panel.contentModel.requestOpenSettings()
+
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "gearshape"
+                        tint: Design.textTertiary
+                        fontSize: 11
+                    }
+                }
+            }
+        }
+    }
+
+    component EmptyState: Item {
+        id: empty
+
+        property string symbol
+        property real symbolSize
+        property string text
+
+        anchors.fill: parent
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: 8
+
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: empty.symbol
+                tint: Design.textTertiary
+                fontSize: empty.symbolSize
+            }
+            Text {
+                width: parent.width
+                text: empty.text
+                color: Design.textTertiary
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,345 @@
+#include "panels/FloatPanelController.h"
+
+#include "panels/ClipboardViewModel.h"
+#include "panels/FloatPanelPlacement.h"
+#include "panels/NotchPanel.h"
+#include "platform/Workspace.h"
+#include "settings/AppSettings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPainterPath>
+#include <QQuickItem>
+#include <QScreen>
+#include <QTimer>
+
+#include <utility>
+
+namespace vantor {
+namespace {
+
+Q_LOGGING_CATEGORY(lcFloatPanel, "vantor.panels", QtWarningMsg)
+
+using namespace std::chrono_literals;
+
+// Drawn by the view with the same radius.
+constexpr qreal cornerRadius = 20;
+
+// A keyboard grab on a window that is not viewable yet fails: it is tried again until the
+// window manager has mapped the window.
+constexpr auto grabRetryInterval = 20ms;
+constexpr int grabAttempts = 100;
+
+constexpr int leftButton = 1;
+constexpr int rightButton = 3;
+
+const QString panelViewResource = QStringLiteral(":/qt/qml/Vantor/PanelView.qml");
+
+Scheduler& schedulerOrOwn(Scheduler* given, std::unique_ptr<TimerScheduler>& own)
+{
+    if (given != nullptr)
+        return *given;
+    own = std::make_unique<TimerScheduler>();
+    return *own;
+}
+
+QUrl defaultContentSource()
+{
+    if (!QFile::exists(panelViewResource))
+        return {};
+    return QUrl(QStringLiteral("qrc") + panelViewResource);
+}
+
+QSizeF sizeFromSettings(const AppSettings& settings)
+{
+    return FloatPanelPlacement::sizeFor(settings.panelSize(), settings.cursorExtraHeight());
+}
+
+} // namespace
+
+FloatPanelController::FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects,
+                                           ClipboardViewModel& viewModel, AppSettings& settings,
+                                           platform::Workspace& workspace, std::function<bool()> reduceMotion,
+                                           Scheduler* scheduler, QObject* parent)
+    : QObject(parent), m_engine(engine), m_effects(effects), m_viewModel(viewModel), m_settings(settings),
+      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
+      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings)),
+      m_contentSource(defaultContentSource())
+{
+    connect(&m_state, &FloatPanelState::isOpenChanged, this, &FloatPanelController::syncView);
+    connect(&m_state, &FloatPanelState::anchorChanged, this, &FloatPanelController::syncView);
+    connect(&m_state, &FloatPanelState::sizeChanged, this, &FloatPanelController::syncView);
+    connect(&m_state, &FloatPanelState::reducedMotionChanged, this, &FloatPanelController::syncView);
+    watchScreens();
+}
+
+FloatPanelController::~FloatPanelController()
+{
+    for (const std::optional<Scheduler::TaskId>& task : {m_openTask, m_orderOutTask}) {
+        if (task)
+            m_scheduler.cancel(*task);
+    }
+}
+
+QScreen* FloatPanelController::screenAt(QPoint position)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        if (screen->geometry().contains(position))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void FloatPanelController::open(QPoint globalPosition)
+{
+    if (m_open)
+        return;
+    QScreen* screen = screenAt(globalPosition);
+    if (screen == nullptr)
+        return;
+    m_previousWindow = windowToRestore();
+
+    m_session.reset(true);
+    m_viewModel.setSearchQuery(QString());
+    m_viewModel.setCategoryFilter(std::nullopt);
+    m_viewModel.reload();
+
+    const FloatPanelPlacement::Placement placement
+        = FloatPanelPlacement::place(globalPosition, screen->availableGeometry(), sizeFromSettings(m_settings));
+    m_panelRect = placement.panel;
+    m_transparency = m_settings.cursorTransparency();
+    m_state.setSize(placement.panel.size());
+    m_state.setAnchor(placement.anchor);
+
+    if (!m_panel)
+        createPanel();
+    // Opened again while closing: the window stays where it is until it moves below.
+    if (m_orderOutTask)
+        m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
+    m_open = true;
+    m_panel->setGeometry(placement.window);
+    m_panel->show();
+    m_panel->raise();
+    syncView();
+    grabKeyboardWhenMapped();
+    // One turn later: the view has taken the closed look at the new place and grows from it.
+    m_openTask = m_scheduler.runAfter(0ms, [this] { finishOpening(); });
+}
+
+void FloatPanelController::prepare()
+{
+    if (m_panel)
+        return;
+    createPanel();
+    // A window's first showing waits for the window manager to take it on, which takes
+    // longer than a user waits before typing. It is done once out of sight, so that the
+    // first opening is as quick as the later ones and holds the keyboard before the first key.
+    const QSizeF panel = sizeFromSettings(m_settings);
+    const QSize window = QSizeF(panel.width() + 2 * FloatPanelPlacement::shadowMargin,
+                                panel.height() + 2 * FloatPanelPlacement::shadowMargin)
+                             .toSize();
+    m_panel->setGeometry(QRect(QPoint(-30000, -30000), window));
+    syncView();
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(
+        m_panel.get(), &QQuickWindow::frameSwapped, this,
+        [this, firstFrame] {
+            disconnect(*firstFrame);
+            if (!m_open)
+                m_panel->hide();
+        },
+        Qt::QueuedConnection);
+    m_panel->show();
+}
+
+void FloatPanelController::finishOpening()
+{
+    m_openTask.reset();
+    m_state.setOpen(true, m_reduceMotion());
+}
+
+void FloatPanelController::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_openTask)
+        m_scheduler.cancel(*std::exchange(m_openTask, std::nullopt));
+    // Keys typed from now on belong to the application in front again.
+    releaseKeyboard();
+    m_state.setOpen(false, m_reduceMotion());
+    const std::optional<quint64> taken = std::exchange(m_previousWindow, std::nullopt);
+    m_orderOutTask = m_scheduler.runAfter(orderOutDelay, [this, taken] {
+        m_orderOutTask.reset();
+        const quint64 panelWindow = m_panel->winId();
+        orderOut();
+        // Only a window manager that gave the panel the focus after all needs this; the
+        // focus is not taken from a window the user has chosen meanwhile.
+        if (taken && m_workspace.activeWindow() == panelWindow)
+            m_workspace.activateWindow(*taken);
+    });
+}
+
+void FloatPanelController::orderOut()
+{
+    m_panel->hide();
+}
+
+std::optional<quint64> FloatPanelController::windowToRestore() const
+{
+    const std::optional<platform::RunningApplication> front = m_workspace.frontmostApplication();
+    if (front && front->pid == m_workspace.ownPid())
+        return std::nullopt;
+    const quint64 active = m_workspace.activeWindow();
+    if (active == 0)
+        return std::nullopt;
+    return active;
+}
+
+bool FloatPanelController::handleNavigation(NavKey key)
+{
+    if (!m_open)
+        return false;
+    return m_session.handleNavigation(
+        key, [this](PanelSessionState::Tab tab) { return PanelSessionState::navigationItems(m_viewModel, tab); },
+        [this](const ClipItem& item) { activateItem(item); });
+}
+
+void FloatPanelController::handleGlobalMouseDown(int button, QPoint globalPosition)
+{
+    if (!m_open || (button != leftButton && button != rightButton))
+        return;
+    if (m_session.activeTab() == PanelSessionState::Tab::Shelf)
+        return;
+    if (containsInPanel(globalPosition))
+        return;
+    close();
+}
+
+bool FloatPanelController::containsInPanel(QPoint globalPosition) const
+{
+    QPainterPath panel;
+    panel.addRoundedRect(m_panelRect, cornerRadius, cornerRadius);
+    return panel.contains(QPointF(globalPosition) + QPointF(0.5, 0.5));
+}
+
+void FloatPanelController::activateItem(const ClipItem& item)
+{
+    if (onActivateItem)
+        onActivateItem(item);
+}
+
+void FloatPanelController::openSettings()
+{
+    if (onOpenSettings)
+        onOpenSettings();
+}
+
+void FloatPanelController::setContentModel(QObject* model)
+{
+    m_contentModel = model;
+    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
+        view->setProperty("contentModel", QVariant::fromValue(model));
+}
+
+void FloatPanelController::setContentSource(const QUrl& source)
+{
+    m_contentSource = source;
+    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
+        view->setProperty("contentSource", source);
+}
+
+void FloatPanelController::createPanel()
+{
+    m_panel = std::make_unique<NotchPanel>(m_engine, m_effects, NotchPanel::Level::Floating);
+    m_panel->setTitle(QStringLiteral("Vantor"));
+    const QVariantMap properties{
+        {QStringLiteral("viewModel"), QVariant::fromValue<QObject*>(&m_viewModel)},
+        {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
+        {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
+        {QStringLiteral("contentSource"), m_contentSource},
+    };
+    if (!m_panel->loadView(QStringLiteral("FloatPanelRoot"), properties))
+        qCWarning(lcFloatPanel) << "the floating panel's view did not load; the panel shows nothing";
+}
+
+void FloatPanelController::syncView()
+{
+    QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
+    if (view == nullptr)
+        return;
+    view->setProperty("panelSize", m_state.size());
+    view->setProperty("anchor", m_state.anchor());
+    view->setProperty("transparency", m_transparency);
+    view->setProperty("translucent", m_panel->isTranslucent());
+    // The motion first: the view animates the change of "open" with it.
+    view->setProperty("reducedMotion", m_state.reducedMotion());
+    view->setProperty("open", m_state.isOpen());
+}
+
+void FloatPanelController::grabKeyboardWhenMapped()
+{
+    if (m_grabRetry == nullptr) {
+        m_grabRetry = new QTimer(this);
+        m_grabRetry->setInterval(grabRetryInterval);
+        connect(m_grabRetry, &QTimer::timeout, this, [this] {
+            if (!m_open) {
+                m_grabRetry->stop();
+            } else if (m_panel->isExposed() && m_panel->setKeyboardGrabEnabled(true)) {
+                m_keyboardGrabbed = true;
+                m_grabRetry->stop();
+            } else if (++m_grabAttempts >= grabAttempts) {
+                m_grabRetry->stop();
+                qCWarning(lcFloatPanel) << "the floating panel could not take the keyboard; typing goes elsewhere";
+            }
+        });
+    }
+    m_grabAttempts = 0;
+    m_grabRetry->start();
+}
+
+void FloatPanelController::releaseKeyboard()
+{
+    if (m_grabRetry != nullptr)
+        m_grabRetry->stop();
+    // Only a grab of our own: ungrabbing the keyboard otherwise would end a grab that
+    // another window of this program holds.
+    if (m_keyboardGrabbed)
+        m_panel->setKeyboardGrabEnabled(false);
+    m_keyboardGrabbed = false;
+}
+
+void FloatPanelController::watchScreens()
+{
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &FloatPanelController::closeIfOffScreen);
+    };
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens)
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        closeIfOffScreen();
+    });
+    // Sent before the screen leaves the list: look once it has gone.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] {
+        QTimer::singleShot(0, this, &FloatPanelController::closeIfOffScreen);
+    });
+}
+
+void FloatPanelController::closeIfOffScreen()
+{
+    if (!m_open || !m_panel)
+        return;
+    const QRect window = m_panel->geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        if (screen->geometry().intersects(window))
+            return;
+    }
+    close();
+}
+
+} // namespace vantor

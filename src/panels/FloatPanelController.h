@@ -1,0 +1,140 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+#include "keyboard/NavKey.h"
+#include "panels/FloatPanelState.h"
+#include "panels/PanelSessionState.h"
+#include "panels/Scheduler.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRectF>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QScreen;
+class QTimer;
+
+namespace vantor {
+
+class AppSettings;
+class ClipboardViewModel;
+class NotchPanel;
+namespace platform {
+class WindowEffects;
+class Workspace;
+} // namespace platform
+
+// The panel that opens next to the mouse pointer. It never takes the active-window role:
+// the application in front stays in front, so that a chosen clip can be pasted into it.
+// While it is open its window holds the keyboard grab, so typing reaches its search field;
+// the navigation keys, Escape and clicks anywhere on the screen come from the keyboard tap
+// through the application (handleNavigation, close, handleGlobalMouseDown).
+// Main thread only.
+class FloatPanelController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds closeAnimationTime{180};
+    // From close() until the window is taken off the screen.
+    static constexpr std::chrono::milliseconds orderOutDelay{250};
+
+    // `reduceMotion` is asked at every opening and closing. Without a scheduler the
+    // controller runs its timers on the event loop.
+    FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipboardViewModel& viewModel,
+                         AppSettings& settings, platform::Workspace& workspace, std::function<bool()> reduceMotion,
+                         Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+    ~FloatPanelController() override;
+
+    const FloatPanelState& state() const { return m_state; }
+    PanelSessionState& session() { return m_session; }
+    const PanelSessionState& session() const { return m_session; }
+
+    // Open from open() until close(); the view's state follows one event-loop turn later.
+    bool isOpen() const { return m_open; }
+
+    // Opens the panel for a pointer position in global screen coordinates. Does nothing
+    // while open.
+    void open(QPoint globalPosition);
+    // Closes the panel; does nothing while closed.
+    void close();
+
+    // Creates the window and its view ahead of the first opening, so that the first opening
+    // is as quick as the later ones and its keyboard grab is in place before the user types.
+    void prepare();
+
+    // A navigation key while the panel is open. False when closed, and for a digit while the
+    // search field has focus.
+    bool handleNavigation(NavKey key);
+
+    // A mouse button went down somewhere on the screen (X button numbers: 1 left, 3 right).
+    // A left or right click outside the drawn panel closes it, unless the shelf is shown
+    // (files are then picked elsewhere and dragged onto it).
+    Q_SLOT void handleGlobalMouseDown(int button, QPoint globalPosition);
+
+    // Picking a clip or the settings button in the panel's content.
+    Q_SLOT void activateItem(const vantor::ClipItem& item);
+    Q_SLOT void openSettings();
+
+    // The object the content view works through; handed to it as `contentModel`. Without
+    // one the panel shows no content, so it is set before the first opening.
+    void setContentModel(QObject* model);
+    // The content view: the Vantor module's "PanelView" unless set otherwise (tests).
+    void setContentSource(const QUrl& source);
+    QUrl contentSource() const { return m_contentSource; }
+
+    // The drawn panel of the latest opening, in global screen coordinates.
+    QRectF panelRect() const { return m_panelRect; }
+    // The window, absent until the first opening and then kept.
+    NotchPanel* panel() const { return m_panel.get(); }
+
+    std::function<void(const ClipItem&)> onActivateItem;
+    std::function<void()> onOpenSettings;
+
+private:
+    static QScreen* screenAt(QPoint position);
+    void createPanel();
+    void syncView();
+    void finishOpening();
+    void orderOut();
+    void grabKeyboardWhenMapped();
+    void releaseKeyboard();
+    void watchScreens();
+    void closeIfOffScreen();
+    bool containsInPanel(QPoint globalPosition) const;
+    std::optional<quint64> windowToRestore() const;
+
+    QQmlEngine& m_engine;
+    platform::WindowEffects& m_effects;
+    ClipboardViewModel& m_viewModel;
+    AppSettings& m_settings;
+    platform::Workspace& m_workspace;
+    std::function<bool()> m_reduceMotion;
+    std::unique_ptr<TimerScheduler> m_ownScheduler;
+    Scheduler& m_scheduler;
+
+    FloatPanelState m_state;
+    PanelSessionState m_session;
+    std::unique_ptr<NotchPanel> m_panel;
+    QPointer<QObject> m_contentModel;
+    QUrl m_contentSource;
+    double m_transparency = 1;
+
+    bool m_open = false;
+    QRectF m_panelRect;
+    // The window that was active when the panel opened; it gets the focus back if the
+    // panel took it meanwhile.
+    std::optional<quint64> m_previousWindow;
+    std::optional<Scheduler::TaskId> m_openTask;
+    std::optional<Scheduler::TaskId> m_orderOutTask;
+    QTimer* m_grabRetry = nullptr;
+    int m_grabAttempts = 0;
+    bool m_keyboardGrabbed = false;
+};
+
+} // namespace vantor

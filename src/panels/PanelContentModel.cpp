@@ -1,0 +1,465 @@
+#include "panels/PanelContentModel.h"
+
+#include "clipboard/ClipTitle.h"
+#include "panels/ClipboardViewModel.h"
+#include "panels/HexColor.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QUrl>
+
+namespace vantor {
+
+namespace {
+
+constexpr int dragPreviewCharacters = 40;
+
+using Tab = PanelSessionState::Tab;
+
+const QString imageUrlPrefix = QStringLiteral("image://vantor/");
+
+QString encoded(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString idText(const ClipItem& item)
+{
+    return item.id ? QString::number(*item.id) : QString();
+}
+
+QString chipLabel(ClipCategory category)
+{
+    switch (category) {
+    case ClipCategory::Text:
+        //% "Text"
+        return qtTrId("chip.text");
+    case ClipCategory::Url:
+        //% "Links"
+        return qtTrId("chip.url");
+    case ClipCategory::Image:
+        //% "Images"
+        return qtTrId("chip.image");
+    case ClipCategory::File:
+        //% "Files"
+        return qtTrId("chip.file");
+    case ClipCategory::Color:
+        //% "Colors"
+        return qtTrId("chip.color");
+    case ClipCategory::Code:
+        //% "Code"
+        return qtTrId("chip.code");
+    }
+    return {};
+}
+
+QVariantMap chip(const QString& category, const QString& label)
+{
+    return {{QStringLiteral("category"), category}, {QStringLiteral("label"), label}};
+}
+
+} // namespace
+
+PanelContentModel::PanelContentModel(ClipboardViewModel& viewModel, PanelSessionState& session, QObject* parent)
+    : QAbstractListModel(parent), m_viewModel(viewModel), m_session(session)
+{
+    connect(&m_viewModel, &ClipboardViewModel::listsChanged, this, &PanelContentModel::rebuild);
+    connect(&m_session, &PanelSessionState::activeTabChanged, this, [this] {
+        m_now = QDateTime::currentDateTimeUtc();
+        // Another tab is another list: nothing of the old one's place is worth keeping.
+        beginResetModel();
+        m_rows = buildRows();
+        endResetModel();
+        Q_EMIT contentChanged();
+        Q_EMIT tabChanged();
+    });
+    // Each opening phrases the ages afresh.
+    connect(&m_session, &PanelSessionState::openGenerationChanged, this, &PanelContentModel::rebuild);
+
+    // The selection follows what the user narrows or switches to.
+    connect(&m_viewModel, &ClipboardViewModel::searchQueryChanged, this, &PanelContentModel::resetSelectionToFirst);
+    connect(&m_viewModel, &ClipboardViewModel::categoryFilterChanged, this,
+            &PanelContentModel::resetSelectionToFirst);
+    connect(&m_session, &PanelSessionState::activeTabChanged, this, &PanelContentModel::resetSelectionToFirst);
+    connect(&m_session, &PanelSessionState::selectedIndexChanged, this, &PanelContentModel::onSelectionChanged);
+    rebuild();
+}
+
+int PanelContentModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QHash<int, QByteArray> PanelContentModel::roleNames() const
+{
+    return {
+        {ClipIdRole, "clipId"},
+        {FlatIndexRole, "flatIndex"},
+        {TitleRole, "title"},
+        {IsCodeRole, "isCode"},
+        {MetaLineRole, "metaLine"},
+        {CategoryRole, "category"},
+        {IsPinnedRole, "isPinned"},
+        {ReorderableRole, "reorderable"},
+        {SectionRole, "section"},
+        {SectionStartRole, "sectionStart"},
+        {ThumbnailUrlRole, "thumbnailUrl"},
+        {HasThumbnailRole, "hasThumbnail"},
+        {AppIconUrlRole, "appIconUrl"},
+        {HasAppIconRole, "hasAppIcon"},
+        {SwatchColorRole, "swatchColor"},
+        {HasSwatchColorRole, "hasSwatchColor"},
+    };
+}
+
+QVariant PanelContentModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows.at(index.row());
+    const ClipItem& item = row.item;
+    switch (role) {
+    case ClipIdRole:
+        return idText(item);
+    case FlatIndexRole:
+        return row.flatIndex;
+    case TitleRole:
+        return row.title;
+    case IsCodeRole:
+        return item.category == ClipCategory::Code;
+    case CategoryRole:
+        return rawValue(item.category);
+    case IsPinnedRole:
+        return item.isPinned;
+    case ReorderableRole:
+        return row.reorderable;
+    case SectionRole:
+        return row.section;
+    case SectionStartRole:
+        return !row.section.isEmpty()
+            && (index.row() == 0 || m_rows.at(index.row() - 1).section != row.section);
+    case ThumbnailUrlRole:
+        return item.imageFileName ? imageUrlPrefix + QStringLiteral("thumbnail/") + encoded(*item.imageFileName)
+                                  : QString();
+    case AppIconUrlRole:
+        return item.sourceAppBundleID ? imageUrlPrefix + QStringLiteral("appicon/") + encoded(*item.sourceAppBundleID)
+                                      : QString();
+    case SwatchColorRole: {
+        const std::optional<QColor> color = colorFromHex(item.text);
+        return color ? QVariant(*color) : QVariant();
+    }
+    case HasSwatchColorRole:
+        return colorFromHex(item.text).has_value();
+    default:
+        return lazyData(row, role);
+    }
+}
+
+QVariant PanelContentModel::lazyData(const Row& row, int role) const
+{
+    auto& viewModel = const_cast<ClipboardViewModel&>(m_viewModel);
+    switch (role) {
+    case MetaLineRole:
+        if (!row.metaLine)
+            row.metaLine = m_viewModel.metaLine(row.item, m_now);
+        return *row.metaLine;
+    case HasThumbnailRole:
+        if (!row.hasThumbnail)
+            row.hasThumbnail = row.item.category == ClipCategory::Image && viewModel.thumbnail(row.item).has_value();
+        return *row.hasThumbnail;
+    case HasAppIconRole:
+        if (!row.hasAppIcon)
+            row.hasAppIcon = viewModel.appIcon(row.item).has_value();
+        return *row.hasAppIcon;
+    default:
+        return {};
+    }
+}
+
+QString PanelContentModel::tabName() const
+{
+    switch (m_session.activeTab()) {
+    case Tab::History:
+        return QStringLiteral("history");
+    case Tab::Pinned:
+        return QStringLiteral("pinned");
+    case Tab::Shelf:
+        break;
+    }
+    return QStringLiteral("shelf");
+}
+
+void PanelContentModel::setTabName(const QString& name)
+{
+    if (name == QLatin1String("history"))
+        m_session.setActiveTab(Tab::History);
+    else if (name == QLatin1String("pinned"))
+        m_session.setActiveTab(Tab::Pinned);
+    else if (name == QLatin1String("shelf"))
+        m_session.setActiveTab(Tab::Shelf);
+}
+
+PanelContentModel::ContentState PanelContentModel::contentState() const
+{
+    switch (m_session.activeTab()) {
+    case Tab::Shelf:
+        return ContentState::Shelf;
+    case Tab::Pinned:
+        return m_rows.isEmpty() ? ContentState::PinnedEmpty : ContentState::List;
+    case Tab::History:
+        break;
+    }
+    if (m_viewModel.items().isEmpty())
+        return ContentState::HistoryEmpty;
+    return m_rows.isEmpty() ? ContentState::NoResults : ContentState::List;
+}
+
+QString PanelContentModel::contentName() const
+{
+    switch (contentState()) {
+    case ContentState::List:
+        return QStringLiteral("list");
+    case ContentState::HistoryEmpty:
+        return QStringLiteral("historyEmpty");
+    case ContentState::PinnedEmpty:
+        return QStringLiteral("pinnedEmpty");
+    case ContentState::NoResults:
+        return QStringLiteral("noResults");
+    case ContentState::Shelf:
+        break;
+    }
+    return QStringLiteral("shelf");
+}
+
+QString PanelContentModel::countText() const
+{
+    if (m_session.activeTab() == Tab::Shelf) {
+        // No shelf exists yet: it holds nothing.
+        const int shelfCount = 0;
+        //% "%1 items on the shelf"
+        return qtTrId("footer.shelfCount").arg(shelfCount);
+    }
+    const auto n = m_viewModel.items().size();
+    if (n == 1)
+        //% "1 clip"
+        return qtTrId("footer.count.one");
+    //% "%1 clips"
+    return qtTrId("footer.count").arg(n);
+}
+
+bool PanelContentModel::hasPinnedItems() const
+{
+    return !m_viewModel.pinnedItems().isEmpty();
+}
+
+QVariantList PanelContentModel::chips() const
+{
+    const QList<ClipCategory> categories = m_viewModel.availableCategories();
+    if (categories.size() < 2)
+        return {};
+    //% "All"
+    QVariantList result{chip(QString(), qtTrId("chip.all"))};
+    for (ClipCategory category : categories)
+        result.append(chip(rawValue(category), chipLabel(category)));
+    return result;
+}
+
+QString PanelContentModel::activeCategory() const
+{
+    return m_viewModel.categoryFilterRaw();
+}
+
+const PanelContentModel::Row* PanelContentModel::rowWithId(const QString& clipId) const
+{
+    const std::optional<qint64> id = parseClipId(clipId);
+    if (!id)
+        return nullptr;
+    for (const Row& row : m_rows)
+        if (row.item.id == id)
+            return &row;
+    return nullptr;
+}
+
+std::optional<ClipItem> PanelContentModel::clipWithId(const QString& clipId) const
+{
+    const Row* row = rowWithId(clipId);
+    return row ? std::optional<ClipItem>(row->item) : std::nullopt;
+}
+
+void PanelContentModel::activate(const QString& clipId)
+{
+    if (const std::optional<ClipItem> item = clipWithId(clipId))
+        Q_EMIT activateItem(*item);
+}
+
+void PanelContentModel::togglePin(const QString& clipId)
+{
+    if (const std::optional<ClipItem> item = clipWithId(clipId))
+        m_viewModel.togglePin(*item);
+}
+
+void PanelContentModel::deleteItem(const QString& clipId)
+{
+    const std::optional<ClipItem> item = clipWithId(clipId);
+    if (!item)
+        return;
+    m_viewModel.deleteItem(*item);
+    resetSelectionToFirst();
+}
+
+void PanelContentModel::unpinAll()
+{
+    m_viewModel.unpinAll();
+}
+
+void PanelContentModel::setCategory(const QString& raw)
+{
+    m_viewModel.setCategoryFilterRaw(raw);
+}
+
+bool PanelContentModel::dropOnto(const QString& droppedText, const QString& targetClipId)
+{
+    const std::optional<qint64> draggedId = parseClipId(droppedText);
+    if (!draggedId)
+        return false;
+    const Row* target = rowWithId(targetClipId);
+    const QList<ClipItem>& items = m_viewModel.items();
+    const auto dragged = std::find_if(items.cbegin(), items.cend(),
+                                      [&](const ClipItem& item) { return item.id == draggedId; });
+    // A number that names no clip is still a well-formed drop; it just moves nothing.
+    if (target != nullptr && target->reorderable && dragged != items.cend())
+        m_viewModel.movePin(*dragged, target->item);
+    return true;
+}
+
+void PanelContentModel::resetSelectionToFirst()
+{
+    if (!m_session.keyboardMode())
+        return;
+    const bool empty = PanelSessionState::navigationItems(m_viewModel, m_session.activeTab()).isEmpty();
+    m_session.setSelectedIndex(empty ? std::nullopt : std::optional<int>(0));
+}
+
+std::optional<qint64> PanelContentModel::parseClipId(const QString& text)
+{
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    // Beyond the 64-bit range the conversion fails.
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString PanelContentModel::dragPreviewText(const ClipItem& item)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, item.text);
+    int count = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary())
+        if (++count == dragPreviewCharacters)
+            return item.text.left(next);
+    return item.text;
+}
+
+QList<PanelContentModel::Row> PanelContentModel::buildRows() const
+{
+    struct Section {
+        QString label;
+        QList<ClipItem> items;
+        bool reorderable;
+    };
+    QList<Section> sections;
+    switch (m_session.activeTab()) {
+    case Tab::History:
+        sections.append({QString(), m_viewModel.filtered(), false});
+        break;
+    case Tab::Pinned:
+        //% "Pinned"
+        sections.append({qtTrId("section.pinned"), m_viewModel.pinnedItems(), true});
+        //% "Frequently used"
+        sections.append({qtTrId("section.frequent"), m_viewModel.frequentItems(), false});
+        break;
+    case Tab::Shelf:
+        break;
+    }
+    //% "Image"
+    const QString imageTitle = qtTrId("clip.image.title");
+    QList<Row> rows;
+    for (const Section& section : sections) {
+        for (const ClipItem& item : section.items) {
+            Row row;
+            row.item = item;
+            row.flatIndex = static_cast<int>(rows.size());
+            row.title = clipTitle(item, imageTitle);
+            row.section = section.label;
+            row.reorderable = section.reorderable;
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+void PanelContentModel::rebuild()
+{
+    m_now = QDateTime::currentDateTimeUtc();
+    syncRows(buildRows());
+    Q_EMIT contentChanged();
+}
+
+// Changes the rows in place (removals, moves, insertions) rather than resetting the model,
+// so that a list keeps its scroll position and its rows' hover state across a reload.
+void PanelContentModel::syncRows(QList<Row> next)
+{
+    // Rows of the store always have an id.
+    const auto key = [](const Row& row) { return row.item.id.value_or(-1); };
+    QSet<qint64> nextIds;
+    for (const Row& row : next)
+        nextIds.insert(key(row));
+    for (auto i = m_rows.size() - 1; i >= 0; --i) {
+        if (nextIds.contains(key(m_rows.at(i))))
+            continue;
+        beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
+        m_rows.removeAt(i);
+        endRemoveRows();
+    }
+    for (int i = 0; i < next.size(); ++i) {
+        const std::optional<qint64> id = next.at(i).item.id;
+        if (i < m_rows.size() && m_rows.at(i).item.id == id) {
+            m_rows[i] = next.at(i);
+            continue;
+        }
+        int from = -1;
+        for (int j = i + 1; j < m_rows.size(); ++j) {
+            if (m_rows.at(j).item.id == id) {
+                from = j;
+                break;
+            }
+        }
+        if (from >= 0) {
+            beginMoveRows({}, from, from, {}, i);
+            m_rows.move(from, i);
+            endMoveRows();
+            m_rows[i] = next.at(i);
+        } else {
+            beginInsertRows({}, i, i);
+            m_rows.insert(i, next.at(i));
+            endInsertRows();
+        }
+    }
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1));
+}
+
+void PanelContentModel::onSelectionChanged()
+{
+    const std::optional<int> selected = m_session.selectedIndex();
+    if (!selected)
+        return;
+    const QList<ClipItem> items = PanelSessionState::navigationItems(m_viewModel, m_session.activeTab());
+    if (*selected >= items.size() || !items.at(*selected).id)
+        return;
+    Q_EMIT scrollToRowRequested(*selected);
+}
+
+} // namespace vantor

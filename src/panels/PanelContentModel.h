@@ -1,0 +1,138 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+#include "panels/PanelSessionState.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QDateTime>
+#include <QVariantList>
+
+#include <optional>
+
+namespace vantor {
+
+class ClipboardViewModel;
+
+// What the clipboard panel's content view shows, for one panel: the rows of the active tab
+// (with the section of each row and its index in the tab's navigation list), the tab's
+// state (list, one of the empty states, shelf), the footer's count and the row actions.
+// The view only binds to it; every decision lives here. Main thread only.
+class PanelContentModel : public QAbstractListModel {
+    Q_OBJECT
+    // "history", "pinned" or "shelf": the session's active tab.
+    Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY tabChanged)
+    // What the tab shows: "list", "historyEmpty", "pinnedEmpty", "noResults" or "shelf".
+    Q_PROPERTY(QString content READ contentName NOTIFY contentChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY contentChanged)
+    Q_PROPERTY(bool hasPinnedItems READ hasPinnedItems NOTIFY contentChanged)
+    Q_PROPERTY(bool shelfEmpty READ shelfEmpty NOTIFY contentChanged)
+    // The category chips: [{category: raw value ("" for all), label}], empty when fewer than
+    // two categories occur in the history.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY contentChanged)
+    Q_PROPERTY(QString activeCategory READ activeCategory NOTIFY contentChanged)
+public:
+    enum class ContentState { List, HistoryEmpty, PinnedEmpty, NoResults, Shelf };
+    Q_ENUM(ContentState)
+
+    enum Role {
+        ClipIdRole = Qt::UserRole + 1, // the clip's id as decimal text
+        FlatIndexRole,
+        TitleRole,
+        IsCodeRole,
+        MetaLineRole,
+        CategoryRole, // raw value
+        IsPinnedRole,
+        ReorderableRole,
+        SectionRole, // localised section label, empty for none
+        SectionStartRole, // the first row of a labelled section: it carries the label
+        ThumbnailUrlRole,
+        HasThumbnailRole,
+        AppIconUrlRole,
+        HasAppIconRole,
+        SwatchColorRole,
+        HasSwatchColorRole,
+    };
+
+    PanelContentModel(ClipboardViewModel& viewModel, PanelSessionState& session, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString tabName() const;
+    void setTabName(const QString& name);
+    ContentState contentState() const;
+    QString contentName() const;
+    QString countText() const;
+    bool hasPinnedItems() const;
+    // There is no shelf yet: it is always empty.
+    bool shelfEmpty() const { return true; }
+    QVariantList chips() const;
+    QString activeCategory() const;
+
+    // The clip shown in the row with that id, if there is one.
+    std::optional<ClipItem> clipWithId(const QString& clipId) const;
+
+    // Row actions, by the clip's id. Store failures are dropped by the view model, which
+    // reloads either way.
+    Q_INVOKABLE void activate(const QString& clipId);
+    Q_INVOKABLE void togglePin(const QString& clipId);
+    Q_INVOKABLE void deleteItem(const QString& clipId);
+    Q_INVOKABLE void unpinAll();
+    Q_INVOKABLE void setCategory(const QString& raw);
+    // A drop of plain text on the row of `targetClipId`: moves the pinned clip whose id the
+    // text names onto the target. False (refused) unless the text is a decimal id.
+    Q_INVOKABLE bool dropOnto(const QString& droppedText, const QString& targetClipId);
+
+    Q_INVOKABLE void requestClearHistory() { Q_EMIT clearHistoryRequested(); }
+    Q_INVOKABLE void requestClearShelf() { Q_EMIT clearShelfRequested(); }
+    Q_INVOKABLE void requestOpenSettings() { Q_EMIT openSettingsRequested(); }
+
+    // In keyboard mode: selects the first row of the tab, or nothing when it has none.
+    void resetSelectionToFirst();
+
+    // A signed 64-bit decimal with an optional sign and nothing else.
+    static std::optional<qint64> parseClipId(const QString& text);
+    // The text that a dragged row shows under the pointer.
+    static QString dragPreviewText(const ClipItem& item);
+
+Q_SIGNALS:
+    void tabChanged();
+    void contentChanged();
+    // A row was clicked: the host closes the panel and pastes the clip.
+    void activateItem(const vantor::ClipItem& item);
+    void clearHistoryRequested();
+    void clearShelfRequested();
+    void openSettingsRequested();
+    // The selection moved to a row that the list should scroll into view.
+    void scrollToRowRequested(int row);
+
+private:
+    struct Row {
+        ClipItem item;
+        int flatIndex = 0;
+        QString title;
+        QString section;
+        bool reorderable = false;
+        // Looked up when a row is first shown: icons may need a search of the system.
+        mutable std::optional<QString> metaLine;
+        mutable std::optional<bool> hasThumbnail;
+        mutable std::optional<bool> hasAppIcon;
+    };
+
+    QList<Row> buildRows() const;
+    void rebuild();
+    void syncRows(QList<Row> next);
+    void onSelectionChanged();
+    const Row* rowWithId(const QString& clipId) const;
+    QVariant lazyData(const Row& row, int role) const;
+
+    ClipboardViewModel& m_viewModel;
+    PanelSessionState& m_session;
+    QList<Row> m_rows;
+    // The time the meta lines are phrased against: the latest rebuild.
+    QDateTime m_now;
+};
+
+} // namespace vantor

@@ -1,0 +1,493 @@
+#include "ManualScheduler.h"
+#include "ViewModelFixture.h"
+
+#include "panels/FloatPanelController.h"
+#include "panels/NotchPanel.h"
+#include "panels/PanelContentModel.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
+#include "platform/fake/FakeWindowEffects.h"
+
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+using namespace std::chrono_literals;
+
+namespace vantor {
+namespace {
+
+// Names parameterised cases after their `name` field.
+const auto caseName = [](const auto& param) { return std::string(param.param.name); };
+
+// Two screens of different sizes side by side, so that placement on the wrong one shows.
+// The platform reads this when the application object is made, after static initialisation.
+const bool twoScreens = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + qgetenv("VANTOR_SOURCE_DIR")
+                                   + "/tests/panels/data/two-screens.json");
+    return true;
+}();
+
+constexpr int waitMs = 5000;
+const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242,
+                                          {}};
+constexpr quint64 editorWindow = 0x1200007;
+
+class FloatPanelControllerTest : public test::ClipboardViewModelTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::ClipboardViewModelTest::SetUpTestSuite();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    void SetUp() override
+    {
+        test::ClipboardViewModelTest::SetUp();
+        ASSERT_TRUE(twoScreens);
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
+        m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
+        m_settings = std::make_unique<AppSettings>(*m_settingsStore);
+        m_workspace.setFrontmostApplication(editor);
+        m_workspace.setActiveWindow(editorWindow);
+        m_controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model(), *m_settings, m_workspace,
+                                                              [this] { return m_reduceMotion; }, &m_scheduler);
+        m_controller->setContentSource(
+            QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
+        m_controller->setContentModel(&m_contentModel);
+        m_controller->onActivateItem = [this](const ClipItem& item) { m_activated << item.text; };
+    }
+
+    // Opens and lets the view's state follow.
+    void openAt(QPoint pointer)
+    {
+        m_controller->open(pointer);
+        m_scheduler.advance(0ms);
+    }
+
+    void closeFully()
+    {
+        m_controller->close();
+        m_scheduler.advance(FloatPanelController::orderOutDelay);
+    }
+
+    bool windowShown() const { return m_controller->panel() != nullptr && m_controller->panel()->isVisible(); }
+    QRect windowGeometry() const { return m_controller->panel()->geometry(); }
+    QQuickItem* view() const { return m_controller->panel()->rootObject(); }
+    QObject* content() const { return view()->property("content").value<QObject*>(); }
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<SettingsStore> m_settingsStore;
+    std::unique_ptr<AppSettings> m_settings;
+    QQmlEngine m_engine;
+    QObject m_contentModel;
+    platform::FakeWindowEffects m_effects;
+    test::ManualScheduler m_scheduler;
+    bool m_reduceMotion = false;
+    QStringList m_activated;
+    std::unique_ptr<FloatPanelController> m_controller;
+};
+
+struct PlacementCase {
+    const char* name;
+    QPoint pointer;
+    QRect window;
+    QPointF anchor;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlacementCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelOpeningTest : public FloatPanelControllerTest, public testing::WithParamInterface<PlacementCase> {};
+
+// Placed within the screen under the pointer: left 0,0 1280×800, right 1280,0 1920×1080.
+TEST_P(FloatPanelOpeningTest, PlacesTheWindowOnTheScreenUnderThePointer)
+{
+    const PlacementCase& c = GetParam();
+    openAt(c.pointer);
+    ASSERT_TRUE(windowShown());
+    EXPECT_EQ(windowGeometry(), c.window);
+    EXPECT_EQ(m_controller->panelRect(), QRectF(c.window).adjusted(80, 80, -80, -80));
+    EXPECT_EQ(m_controller->state().size(), QSizeF(400, 380));
+    EXPECT_NEAR(m_controller->state().anchor().x(), c.anchor.x(), 1e-9);
+    EXPECT_NEAR(m_controller->state().anchor().y(), c.anchor.y(), 1e-9);
+    EXPECT_EQ(view()->property("anchor").toPointF(), m_controller->state().anchor());
+    EXPECT_EQ(view()->property("panelSize").toSizeF(), QSizeF(400, 380));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FloatPanelOpeningTest,
+    testing::Values(PlacementCase{"rightScreen", {2000, 500}, {1880, 434, 560, 540}, {0.1, 0}},
+                    // The left screen bounds it (its right edge and its bottom), not the right one.
+                    PlacementCase{"leftScreenRightEdge", {1275, 400}, {788, 328, 560, 540}, {1, 0}},
+                    // Off every screen: the primary (left) one.
+                    PlacementCase{"offScreen", {-500, -500}, {-68, -36, 560, 540}, {0, 0}}),
+    caseName);
+
+TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
+{
+    addText(QStringLiteral("older"));
+    model().setSearchQuery(QStringLiteral("zzz"));
+    model().setCategoryFilter(ClipCategory::Url);
+    addText(QStringLiteral("copied while closed"));
+    PanelSessionState& session = m_controller->session();
+    session.setActiveTab(PanelSessionState::Tab::Pinned);
+    session.setSelectedIndex(std::nullopt);
+    session.setKeyboardMode(false);
+    session.setSearchFocused(true);
+    const int generation = session.openGeneration();
+
+    openAt({500, 300});
+    EXPECT_EQ(session.activeTab(), PanelSessionState::Tab::History);
+    EXPECT_EQ(session.selectedIndex(), 0);
+    EXPECT_TRUE(session.keyboardMode());
+    EXPECT_FALSE(session.isSearchFocused());
+    EXPECT_EQ(session.openGeneration(), generation + 1);
+    EXPECT_EQ(model().searchQuery(), QString());
+    EXPECT_EQ(model().categoryFilter(), std::nullopt);
+    EXPECT_EQ(test::texts(model().filtered()), test::strings({"copied while closed", "older"}));
+}
+
+// The view's state follows one turn after open(); the window stays for the closing motion.
+TEST_F(FloatPanelControllerTest, OpensOneTurnLaterAndLeavesTheScreenAfterClosing)
+{
+    m_controller->open({500, 300});
+    EXPECT_TRUE(m_controller->isOpen());
+    EXPECT_FALSE(m_controller->state().isOpen());
+    EXPECT_TRUE(windowShown());
+    EXPECT_FALSE(view()->property("open").toBool());
+    m_scheduler.advance(0ms);
+    EXPECT_TRUE(m_controller->state().isOpen());
+    EXPECT_TRUE(view()->property("open").toBool());
+
+    m_controller->close();
+    EXPECT_FALSE(m_controller->isOpen());
+    EXPECT_FALSE(m_controller->state().isOpen());
+    EXPECT_FALSE(view()->property("open").toBool());
+    m_scheduler.advance(249ms);
+    EXPECT_TRUE(windowShown());
+    m_scheduler.advance(1ms);
+    EXPECT_FALSE(windowShown());
+}
+
+TEST_F(FloatPanelControllerTest, ClosingBeforeTheViewFollowedKeepsItClosed)
+{
+    m_controller->open({500, 300});
+    m_controller->close();
+    m_scheduler.advance(FloatPanelController::orderOutDelay);
+    EXPECT_FALSE(m_controller->state().isOpen());
+    EXPECT_FALSE(windowShown());
+}
+
+TEST_F(FloatPanelControllerTest, OpeningWhileOpenAndClosingWhileClosedChangeNothing)
+{
+    m_controller->close();
+    EXPECT_EQ(m_controller->panel(), nullptr);
+    EXPECT_EQ(m_scheduler.pending(), 0u);
+
+    openAt({500, 300});
+    const QRect first = windowGeometry();
+    const int generation = m_controller->session().openGeneration();
+    m_controller->session().moveSelection(1, 3);
+    openAt({2500, 900});
+    EXPECT_EQ(windowGeometry(), first);
+    EXPECT_EQ(m_controller->session().openGeneration(), generation);
+    EXPECT_EQ(m_controller->session().selectedIndex(), 1);
+
+    closeFully();
+    m_controller->close();
+    EXPECT_FALSE(m_controller->state().isOpen());
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(m_scheduler.pending(), 0u);
+}
+
+TEST_F(FloatPanelControllerTest, ReopeningWhileClosingKeepsTheWindowAndTheFocus)
+{
+    openAt({500, 300});
+    // Even a panel that took the focus gives no focus back when it opens again meanwhile.
+    m_workspace.setActiveWindow(m_controller->panel()->winId());
+    m_controller->close();
+    m_scheduler.advance(200ms);
+    openAt({2000, 500});
+    EXPECT_TRUE(m_controller->state().isOpen());
+    for (int i = 0; i < 4; ++i) {
+        m_scheduler.advance(100ms);
+        EXPECT_TRUE(windowShown()) << i;
+    }
+    EXPECT_EQ(windowGeometry(), QRect(1880, 434, 560, 540));
+    EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
+}
+
+enum class ActiveAtClose { Unchanged, Panel, AnotherWindow };
+
+struct FocusCase {
+    const char* name;
+    bool ownApplicationInFront; // when the panel opened
+    ActiveAtClose active;
+    bool restores;
+};
+
+std::ostream& operator<<(std::ostream& out, const FocusCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelFocusTest : public FloatPanelControllerTest, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FloatPanelFocusTest, GivesTheFocusBackOnlyWhereThePanelTookIt)
+{
+    const FocusCase& c = GetParam();
+    if (c.ownApplicationInFront)
+        m_workspace.setFrontmostApplication(
+            platform::RunningApplication{QStringLiteral("vantor"), QStringLiteral("Vantor"), m_workspace.ownPid(), {}});
+    openAt({500, 300});
+    switch (c.active) {
+    case ActiveAtClose::Unchanged:
+        break;
+    case ActiveAtClose::Panel:
+        m_workspace.setActiveWindow(m_controller->panel()->winId());
+        break;
+    case ActiveAtClose::AnotherWindow:
+        m_workspace.setActiveWindow(0x3400002);
+        break;
+    }
+    m_controller->close();
+    m_scheduler.advance(249ms);
+    EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
+    m_scheduler.advance(1ms);
+    EXPECT_EQ(m_workspace.activationRequests(), c.restores ? QList<quint64>{editorWindow} : QList<quint64>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatPanelFocusTest,
+    testing::Values(FocusCase{"frontWindowKeptIt", false, ActiveAtClose::Unchanged, false},
+                    FocusCase{"panelTookIt", false, ActiveAtClose::Panel, true},
+                    // The user clicked another window: that one keeps the focus.
+                    FocusCase{"userChoseAnother", false, ActiveAtClose::AnotherWindow, false},
+                    // Opened over this program's own window: nothing to give back.
+                    FocusCase{"ownWindowInFront", true, ActiveAtClose::Panel, false}),
+    caseName);
+
+TEST_F(FloatPanelControllerTest, NavigatesOnlyWhileOpen)
+{
+    addText(QStringLiteral("first"));
+    addText(QStringLiteral("second"));
+    addText(QStringLiteral("third"));
+    EXPECT_FALSE(m_controller->handleNavigation(NavKey::down()));
+    EXPECT_FALSE(m_controller->handleNavigation(NavKey::digitKey(1)));
+
+    m_controller->open({500, 300});
+    // Keys pressed right after the trigger count, before the view has followed.
+    EXPECT_TRUE(m_controller->handleNavigation(NavKey::down()));
+    EXPECT_EQ(m_controller->session().selectedIndex(), 1);
+    m_scheduler.advance(0ms);
+    EXPECT_TRUE(m_controller->handleNavigation(NavKey::activate()));
+    EXPECT_TRUE(m_controller->handleNavigation(NavKey::digitKey(3)));
+    EXPECT_EQ(m_activated, test::strings({"second", "first"}));
+    m_controller->session().setSearchFocused(true);
+    EXPECT_FALSE(m_controller->handleNavigation(NavKey::digitKey(1)));
+
+    closeFully();
+    EXPECT_FALSE(m_controller->handleNavigation(NavKey::activate()));
+    EXPECT_EQ(m_activated.size(), 2);
+}
+
+struct ClickCase {
+    const char* name;
+    PanelSessionState::Tab tab;
+    int button;
+    // From the panel's top-left corner.
+    QPoint offset;
+    bool closes;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClickCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelClickTest : public FloatPanelControllerTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(FloatPanelClickTest, ClosesOnClicksOutsideTheDrawnPanel)
+{
+    const ClickCase& c = GetParam();
+    openAt({500, 300});
+    m_controller->session().setActiveTab(c.tab);
+    const QPoint click = m_controller->panelRect().topLeft().toPoint() + c.offset;
+    m_controller->handleGlobalMouseDown(c.button, click);
+    EXPECT_EQ(m_controller->isOpen(), !c.closes);
+    EXPECT_EQ(m_controller->state().isOpen(), !c.closes);
+}
+
+using Tab = PanelSessionState::Tab;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatPanelClickTest,
+    testing::Values(ClickCase{"inside", Tab::History, 1, {200, 190}, false},
+                    ClickCase{"insideNearTheLeftEdge", Tab::History, 1, {1, 190}, false},
+                    ClickCase{"insideTheBottomRightCurve", Tab::History, 3, {393, 373}, false},
+                    ClickCase{"cornerOutsideTheCurve", Tab::History, 1, {1, 1}, true},
+                    ClickCase{"margin", Tab::History, 1, {-10, 190}, true},
+                    ClickCase{"marginRightButton", Tab::Pinned, 3, {200, 390}, true},
+                    ClickCase{"otherScreen", Tab::History, 1, {1800, 300}, true},
+                    ClickCase{"middleButton", Tab::History, 2, {-300, 190}, false},
+                    ClickCase{"wheel", Tab::History, 4, {-300, 190}, false},
+                    // Files are picked elsewhere while the shelf is shown.
+                    ClickCase{"shelfOutside", Tab::Shelf, 1, {-300, 190}, false},
+                    ClickCase{"shelfMargin", Tab::Shelf, 3, {-10, 190}, false}),
+    caseName);
+
+TEST_F(FloatPanelControllerTest, ClicksWhileClosedOrClosingAreIgnored)
+{
+    m_controller->handleGlobalMouseDown(1, {10, 10});
+    EXPECT_EQ(m_controller->panel(), nullptr);
+    openAt({500, 300});
+    m_controller->close();
+    m_controller->handleGlobalMouseDown(1, {10, 10});
+    m_scheduler.advance(FloatPanelController::orderOutDelay);
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(m_scheduler.pending(), 0u);
+}
+
+TEST_F(FloatPanelControllerTest, ReadsSizeAndTransparencyAtEachOpening)
+{
+    ASSERT_TRUE(m_settings->setPanelSize(PanelSize::Large));
+    ASSERT_TRUE(m_settings->setCursorExtraHeight(20));
+    ASSERT_TRUE(m_settings->setCursorTransparency(0.3));
+    openAt({500, 300});
+    EXPECT_EQ(m_controller->state().size(), QSizeF(460, 457));
+    EXPECT_EQ(windowGeometry().size(), QSize(620, 617));
+    EXPECT_DOUBLE_EQ(view()->property("transparency").toDouble(), 0.3);
+    closeFully();
+
+    ASSERT_TRUE(m_settings->setPanelSize(PanelSize::Small));
+    ASSERT_TRUE(m_settings->setCursorExtraHeight(0));
+    ASSERT_TRUE(m_settings->setCursorTransparency(0));
+    openAt({500, 300});
+    EXPECT_EQ(m_controller->state().size(), QSizeF(360, 342));
+    EXPECT_EQ(view()->property("panelSize").toSizeF(), QSizeF(360, 342));
+    EXPECT_DOUBLE_EQ(view()->property("transparency").toDouble(), 0);
+    EXPECT_TRUE(view()->property("solid").toBool());
+}
+
+TEST_F(FloatPanelControllerTest, PlaysTheReducedMotionWhenAsked)
+{
+    m_reduceMotion = true;
+    openAt({500, 300});
+    EXPECT_TRUE(view()->property("reducedMotion").toBool());
+    m_reduceMotion = false;
+    m_controller->close();
+    EXPECT_FALSE(view()->property("reducedMotion").toBool());
+}
+
+TEST_F(FloatPanelControllerTest, HandsTheModelsToTheContent)
+{
+    QObject first;
+    QObject second;
+    m_controller->setContentModel(nullptr);
+    openAt({500, 300});
+    // Nothing to work through: no content.
+    EXPECT_EQ(content(), nullptr);
+    m_controller->setContentModel(&first);
+    ASSERT_NE(content(), nullptr);
+    EXPECT_EQ(content()->property("viewModel").value<QObject*>(), &model());
+    EXPECT_EQ(content()->property("session").value<QObject*>(), &m_controller->session());
+    EXPECT_EQ(content()->property("contentModel").value<QObject*>(), &first);
+    EXPECT_EQ(content()->property("topInset").toDouble(), 0.0);
+
+    m_controller->setContentModel(&second);
+    ASSERT_NE(content(), nullptr);
+    EXPECT_EQ(content()->property("contentModel").value<QObject*>(), &second);
+    m_controller->setContentModel(nullptr);
+}
+
+// The content view of the Vantor module, made once with everything it needs, without a
+// single QML warning.
+// The content view of the Vantor module is made once everything it needs is there: no
+// QML error on the way. Its icons are left out (the application installs their image
+// provider): with the software scene graph of Qt 6.4 their textures outlive the test.
+TEST_F(FloatPanelControllerTest, HostsTheModulesContentView)
+{
+    QList<QQmlError> warnings;
+    QObject::connect(&m_engine, &QQmlEngine::warnings, &m_engine, [&](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors) {
+            if (!error.description().contains(QStringLiteral("Invalid image provider")))
+                warnings << error;
+        }
+    });
+    auto controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model(), *m_settings, m_workspace,
+                                                             [] { return false; }, &m_scheduler);
+    ASSERT_EQ(controller->contentSource(), QUrl(QStringLiteral("qrc:/qt/qml/Vantor/PanelView.qml")));
+    addText(QStringLiteral("first"));
+    PanelContentModel contentModel(model(), controller->session());
+    controller->setContentModel(&contentModel);
+    controller->open({500, 300});
+    m_scheduler.advance(0ms);
+    QSignalSpy frames(controller->panel(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(frames.wait(waitMs));
+    const QObject* hosted = controller->panel()->rootObject()->property("content").value<QObject*>();
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(hosted->property("contentModel").value<QObject*>(), &contentModel);
+    controller.reset();
+    for (const QQmlError& warning : std::as_const(warnings))
+        ADD_FAILURE() << warning.toString().toStdString();
+}
+
+QRegion rounded(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+// Grown to full size the panel takes clicks on its rounded body only; closing, it shrinks
+// towards the pointer's place.
+TEST_F(FloatPanelControllerTest, WindowShapeFollowsTheGrowingPanel)
+{
+    openAt({2000, 500});
+    const QRectF full(80, 80, 400, 380);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view()->property("visibleRect").toRectF() == full; }, waitMs));
+    EXPECT_EQ(view()->property("visibleRadius").toReal(), 20.0);
+    ASSERT_FALSE(m_effects.inputShapes().isEmpty());
+    EXPECT_EQ(m_effects.inputShapes().last().region, rounded(full, 20));
+
+    m_controller->close();
+    // Shrunk by 0.85 towards the pointer: 40 right of the panel's left, above its top edge.
+    const QRectF shrunk(80 + 40 * 0.15, 80, 400 * 0.85, 380 * 0.85);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRectF now = view()->property("visibleRect").toRectF();
+            return qAbs(now.x() - shrunk.x()) < 1e-6 && qAbs(now.y() - shrunk.y()) < 1e-6
+                   && qAbs(now.width() - shrunk.width()) < 1e-6;
+        },
+        waitMs));
+}
+
+TEST_F(FloatPanelControllerTest, DrawsOpaqueWithoutACompositor)
+{
+    openAt({500, 300});
+    EXPECT_TRUE(view()->property("translucent").toBool());
+    EXPECT_FALSE(view()->property("solid").toBool());
+    closeFully();
+
+    m_effects.setCompositorActive(false);
+    openAt({500, 300});
+    EXPECT_FALSE(view()->property("translucent").toBool());
+    EXPECT_TRUE(view()->property("solid").toBool());
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,419 @@
+#include "ViewModelFixture.h"
+
+#include "panels/HexColor.h"
+#include "panels/PanelContentModel.h"
+#include "panels/PanelSessionState.h"
+
+#include <QSignalSpy>
+
+namespace vantor::test {
+namespace {
+
+using Tab = PanelSessionState::Tab;
+using State = PanelContentModel::ContentState;
+
+struct RowView {
+    QString title;
+    int flatIndex;
+    QString section;
+    bool reorderable;
+    bool operator==(const RowView&) const = default;
+};
+
+void PrintTo(const RowView& row, std::ostream* out)
+{
+    *out << "{" << row.title.toStdString() << ", " << row.flatIndex << ", \"" << row.section.toStdString()
+         << "\", " << row.reorderable << "}";
+}
+
+class PanelContentModelTest : public ClipboardViewModelTest {
+protected:
+    PanelContentModel& content()
+    {
+        if (!m_content)
+            m_content = std::make_unique<PanelContentModel>(model(), m_session);
+        return *m_content;
+    }
+
+    QVariant role(int row, PanelContentModel::Role r) { return content().data(content().index(row), r); }
+
+    QList<RowView> rows()
+    {
+        QList<RowView> result;
+        for (int i = 0; i < content().rowCount(); ++i)
+            result.append({role(i, PanelContentModel::TitleRole).toString(),
+                           role(i, PanelContentModel::FlatIndexRole).toInt(),
+                           role(i, PanelContentModel::SectionRole).toString(),
+                           role(i, PanelContentModel::ReorderableRole).toBool()});
+        return result;
+    }
+
+    QStringList titles()
+    {
+        QStringList result;
+        for (const RowView& row : rows())
+            result.append(row.title);
+        return result;
+    }
+
+    static QString idOf(const ClipItem& item) { return QString::number(*item.id); }
+
+    // A pinned tab with two pinned clips (b before a) and two frequent ones.
+    void addPinnedAndFrequent()
+    {
+        addPinned(QStringLiteral("pinned a"), 1);
+        addPinned(QStringLiteral("pinned b"), 0);
+        addUsed(QStringLiteral("used three times"), 3);
+        addUsed(QStringLiteral("used twice"), 2);
+        addText(QStringLiteral("plain"));
+    }
+
+    PanelSessionState m_session;
+    std::unique_ptr<PanelContentModel> m_content;
+};
+
+TEST_F(PanelContentModelTest, HistoryRowsAreTheFilteredClipsWithoutSections)
+{
+    const ClipItem old = addText(QStringLiteral("  a\nb\n"));
+    addCategory(ClipCategory::File, QStringLiteral("/home/u/report.pdf"));
+    addCategory(ClipCategory::Code, QStringLiteral("int main() {}"));
+    const QList<RowView> expected = {
+        {QStringLiteral("int main() {}"), 0, QString(), false},
+        {QStringLiteral("report.pdf"), 1, QString(), false},
+        {QStringLiteral("a b"), 2, QString(), false},
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(role(0, PanelContentModel::IsCodeRole).toBool());
+    EXPECT_FALSE(role(1, PanelContentModel::IsCodeRole).toBool());
+    EXPECT_EQ(role(2, PanelContentModel::ClipIdRole).toString(), idOf(old));
+    EXPECT_EQ(content().contentState(), State::List);
+
+    model().setSearchQuery(QStringLiteral("report"));
+    EXPECT_EQ(rows(), (QList<RowView>{{QStringLiteral("report.pdf"), 0, QString(), false}}));
+}
+
+TEST_F(PanelContentModelTest, PinnedTabShowsPinnedThenFrequentSections)
+{
+    addPinnedAndFrequent();
+    m_session.setActiveTab(Tab::Pinned);
+    const QString pinned = qtTrId("section.pinned");
+    const QString frequent = qtTrId("section.frequent");
+    const QList<RowView> expected = {
+        {QStringLiteral("pinned b"), 0, pinned, true},
+        {QStringLiteral("pinned a"), 1, pinned, true},
+        {QStringLiteral("used three times"), 2, frequent, false},
+        {QStringLiteral("used twice"), 3, frequent, false},
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(content().hasPinnedItems());
+}
+
+TEST_F(PanelContentModelTest, SearchExcludingEveryPinnedClipHidesThePinnedSection)
+{
+    addPinnedAndFrequent();
+    m_session.setActiveTab(Tab::Pinned);
+    model().setSearchQuery(QStringLiteral("used"));
+    const QString frequent = qtTrId("section.frequent");
+    const QList<RowView> expected = {
+        {QStringLiteral("used three times"), 0, frequent, false},
+        {QStringLiteral("used twice"), 1, frequent, false},
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_FALSE(content().hasPinnedItems()) << "unpin all is disabled";
+}
+
+struct StateCase {
+    const char* name;
+    bool withClips;
+    const char* search;
+    Tab tab;
+    State expected;
+};
+
+TEST_F(PanelContentModelTest, ContentStateByTabHistoryAndSearch)
+{
+    const StateCase cases[] = {
+        {"empty history", false, "", Tab::History, State::HistoryEmpty},
+        {"empty history, searching", false, "x", Tab::History, State::HistoryEmpty},
+        {"clips", true, "", Tab::History, State::List},
+        {"no match", true, "zzz", Tab::History, State::NoResults},
+        {"no match on pinned", true, "zzz", Tab::Pinned, State::PinnedEmpty},
+        {"pinned match", true, "pinned", Tab::Pinned, State::List},
+        {"nothing pinned", false, "", Tab::Pinned, State::PinnedEmpty},
+        {"shelf", true, "", Tab::Shelf, State::Shelf},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store->clearHistory();
+        m_store->unpinAll();
+        m_store->clearHistory();
+        if (c.withClips)
+            addPinnedAndFrequent();
+        model().reload();
+        model().setSearchQuery(QString::fromUtf8(c.search));
+        m_session.setActiveTab(c.tab);
+        EXPECT_EQ(content().contentState(), c.expected);
+        EXPECT_EQ(content().rowCount() > 0, c.expected == State::List);
+    }
+}
+
+TEST_F(PanelContentModelTest, CountTextCountsTheWholeHistory)
+{
+    content();
+    EXPECT_EQ(content().countText(), QStringLiteral("0 clips"));
+    addText(QStringLiteral("one"));
+    model().reload();
+    EXPECT_EQ(content().countText(), QStringLiteral("1 clip"));
+    addText(QStringLiteral("two"));
+    addText(QStringLiteral("three"));
+    model().reload();
+    model().setSearchQuery(QStringLiteral("one"));
+    EXPECT_EQ(content().countText(), QStringLiteral("3 clips")) << "not the filtered count";
+    m_session.setActiveTab(Tab::Pinned);
+    EXPECT_EQ(content().countText(), QStringLiteral("3 clips"));
+    m_session.setActiveTab(Tab::Shelf);
+    EXPECT_EQ(content().countText(), QStringLiteral("0 items on the shelf"));
+}
+
+// What changes the selection, in keyboard mode and without it.
+struct ResetCase {
+    const char* name;
+    std::function<void(ClipboardViewModel&, PanelSessionState&)> change;
+    std::optional<int> inKeyboardMode;
+};
+
+TEST_F(PanelContentModelTest, NarrowingOrSwitchingSelectsTheFirstRowInKeyboardMode)
+{
+    addPinnedAndFrequent();
+    const ResetCase cases[] = {
+        {"typing", [](auto& vm, auto&) { vm.setSearchQuery(QStringLiteral("used")); }, 0},
+        {"typing without match", [](auto& vm, auto&) { vm.setSearchQuery(QStringLiteral("zzz")); }, std::nullopt},
+        {"chip", [](auto& vm, auto&) { vm.setCategoryFilter(ClipCategory::Text); }, 0},
+        {"chip without clips", [](auto& vm, auto&) { vm.setCategoryFilter(ClipCategory::Image); }, std::nullopt},
+        {"tab", [](auto&, auto& s) { s.setActiveTab(Tab::Pinned); }, 0},
+        {"shelf tab", [](auto&, auto& s) { s.setActiveTab(Tab::Shelf); }, std::nullopt},
+    };
+    for (bool keyboard : {true, false}) {
+        for (const ResetCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (keyboard ? " (keyboard)" : " (mouse)"));
+            model().setSearchQuery(QString());
+            model().setCategoryFilter(std::nullopt);
+            m_session.setActiveTab(Tab::History);
+            content();
+            m_session.setKeyboardMode(keyboard);
+            m_session.setSelectedIndex(2);
+            c.change(model(), m_session);
+            EXPECT_EQ(m_session.selectedIndex(), keyboard ? c.inKeyboardMode : std::optional<int>(2));
+        }
+    }
+}
+
+TEST_F(PanelContentModelTest, DeletingInKeyboardModeSelectsTheFirstRow)
+{
+    const ClipItem only = addText(QStringLiteral("only"));
+    const ClipItem middle = addText(QStringLiteral("middle"));
+    addText(QStringLiteral("top"));
+    m_session.setKeyboardMode(true);
+    m_session.setSelectedIndex(2);
+    content().deleteItem(idOf(middle));
+    EXPECT_EQ(titles(), strings({"top", "only"}));
+    EXPECT_EQ(m_session.selectedIndex(), 0);
+
+    m_session.setKeyboardMode(false);
+    m_session.setSelectedIndex(1);
+    content().deleteItem(idOf(only));
+    EXPECT_EQ(titles(), strings({"top"}));
+    EXPECT_EQ(m_session.selectedIndex(), 1) << "left alone without keyboard mode";
+
+    m_session.setKeyboardMode(true);
+    content().deleteItem(role(0, PanelContentModel::ClipIdRole).toString());
+    EXPECT_EQ(content().rowCount(), 0);
+    EXPECT_EQ(m_session.selectedIndex(), std::nullopt);
+}
+
+TEST_F(PanelContentModelTest, RowActionsReachTheStore)
+{
+    const ClipItem clip = addText(QStringLiteral("clip"));
+    QSignalSpy activated(&content(), &PanelContentModel::activateItem);
+    content().activate(idOf(clip));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).value<ClipItem>().id, clip.id);
+    content().activate(QStringLiteral("999999"));
+    EXPECT_EQ(activated.count(), 1) << "no row, nothing activated";
+
+    content().togglePin(idOf(clip));
+    EXPECT_TRUE(stored(clip).isPinned);
+    EXPECT_TRUE(role(0, PanelContentModel::IsPinnedRole).toBool());
+    content().unpinAll();
+    EXPECT_FALSE(stored(clip).isPinned);
+}
+
+TEST_F(PanelContentModelTest, ReloadsChangeRowsInPlace)
+{
+    addPinned(QStringLiteral("one"), 0);
+    addPinned(QStringLiteral("two"), 1);
+    const ClipItem three = addPinned(QStringLiteral("three"), 2);
+    m_session.setActiveTab(Tab::Pinned);
+    content();
+    QSignalSpy resets(&content(), &QAbstractItemModel::modelReset);
+    content().dropOnto(idOf(three), role(0, PanelContentModel::ClipIdRole).toString());
+    EXPECT_EQ(titles(), strings({"three", "one", "two"}));
+    m_session.setActiveTab(Tab::History);
+    resets.clear();
+    addText(QStringLiteral("new"));
+    model().reload();
+    content().togglePin(idOf(three));
+    EXPECT_EQ(titles(), strings({"new", "three", "two", "one"}));
+    EXPECT_EQ(resets.count(), 0) << "a reset would scroll the list back to the top";
+}
+
+TEST_F(PanelContentModelTest, OnlyTheFirstRowOfASectionCarriesItsLabel)
+{
+    addPinned(QStringLiteral("pinned"), 0);
+    const ClipItem used = addUsed(QStringLiteral("used"), 3);
+    addUsed(QStringLiteral("used too"), 2);
+    m_session.setActiveTab(Tab::Pinned);
+    const auto starts = [this] {
+        QList<bool> result;
+        for (int i = 0; i < content().rowCount(); ++i)
+            result.append(role(i, PanelContentModel::SectionStartRole).toBool());
+        return result;
+    };
+    EXPECT_EQ(starts(), (QList<bool>{true, true, false}));
+    content().togglePin(idOf(used));
+    const QString pinned = qtTrId("section.pinned");
+    EXPECT_EQ(rows()[1], (RowView{QStringLiteral("used"), 1, pinned, true}));
+    EXPECT_EQ(starts(), (QList<bool>{true, false, true}));
+    m_session.setActiveTab(Tab::History);
+    EXPECT_EQ(starts(), (QList<bool>{false, false, false}));
+}
+
+TEST_F(PanelContentModelTest, DroppedTextMovesThePinnedClipItNames)
+{
+    const ClipItem first = addPinned(QStringLiteral("first"), 0);
+    addPinned(QStringLiteral("second"), 1);
+    const ClipItem third = addPinned(QStringLiteral("third"), 2);
+    addUsed(QStringLiteral("frequent"), 5);
+    m_session.setActiveTab(Tab::Pinned);
+
+    EXPECT_FALSE(content().dropOnto(QStringLiteral("first"), idOf(third)));
+    EXPECT_FALSE(content().dropOnto(QString(), idOf(third)));
+    EXPECT_EQ(titles(), strings({"first", "second", "third", "frequent"}));
+
+    EXPECT_TRUE(content().dropOnto(QStringLiteral("+") + idOf(first), idOf(third)));
+    EXPECT_EQ(titles(), strings({"second", "third", "first", "frequent"}));
+
+    EXPECT_TRUE(content().dropOnto(QStringLiteral("987654"), idOf(third))) << "a number, naming no clip";
+    const QString frequentId = role(3, PanelContentModel::ClipIdRole).toString();
+    content().dropOnto(idOf(first), frequentId);
+    EXPECT_EQ(titles(), strings({"second", "third", "first", "frequent"})) << "frequent rows take no drops";
+}
+
+struct ParseCase {
+    const char* text;
+    std::optional<qint64> expected;
+};
+
+TEST(PanelContentModelParsing, DroppedClipIdIsASigned64BitDecimal)
+{
+    const ParseCase cases[] = {
+        {"42", 42},
+        {"+42", 42},
+        {"-7", -7},
+        {"007", 7},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {" 42", std::nullopt},
+        {"42 ", std::nullopt},
+        {"42\n", std::nullopt},
+        {"4 2", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"++1", std::nullopt},
+        {"\xd9\xa1\xd9\xa2", std::nullopt}, // Arabic-Indic digits
+        {"abc", std::nullopt},
+    };
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(PanelContentModel::parseClipId(QString::fromUtf8(c.text)), c.expected) << '"' << c.text << '"';
+}
+
+struct ColorCase {
+    const char* text;
+    std::optional<QRgb> expected; // AARRGGBB
+};
+
+TEST(PanelContentModelParsing, ColorFromHex)
+{
+    const ColorCase cases[] = {
+        {"#ABC", 0xFFAABBCC},
+        {"abc", 0xFFAABBCC},
+        {"#f0a", 0xFFFF00AA},
+        {"#3F8CFF", 0xFF3F8CFF},
+        {"  #3f8cff\n", 0xFF3F8CFF},
+        {"#3F8CFF80", 0x803F8CFF},
+        {"00000000", 0x00000000},
+        {"#ABCDE", std::nullopt},
+        {"#GGHHII", std::nullopt},
+        {"#12345G", std::nullopt},
+        {"##ABC", std::nullopt},
+        {"#+12345", std::nullopt},
+        {"0x1234", std::nullopt},
+        {"#ABCD", std::nullopt},
+        {"", std::nullopt},
+        {"#", std::nullopt},
+        {"#ABC DEF", std::nullopt},
+    };
+    for (const ColorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QColor> color = colorFromHex(QString::fromUtf8(c.text));
+        ASSERT_EQ(color.has_value(), c.expected.has_value());
+        if (color) {
+            EXPECT_EQ(color->rgba(), *c.expected) << std::hex << color->rgba();
+        }
+    }
+}
+
+TEST_F(PanelContentModelTest, SwatchRoleOfColourClips)
+{
+    addCategory(ClipCategory::Color, QStringLiteral("#12345"));
+    addCategory(ClipCategory::Color, QStringLiteral("#ABC"));
+    EXPECT_TRUE(role(0, PanelContentModel::HasSwatchColorRole).toBool());
+    EXPECT_EQ(role(0, PanelContentModel::SwatchColorRole).value<QColor>(), QColor(0xAA, 0xBB, 0xCC));
+    EXPECT_FALSE(role(1, PanelContentModel::HasSwatchColorRole).toBool()) << "drawn grey";
+}
+
+TEST_F(PanelContentModelTest, ChipsOnlyWithTwoCategories)
+{
+    addText(QStringLiteral("text"));
+    EXPECT_TRUE(content().chips().isEmpty());
+    addCategory(ClipCategory::Url, QStringLiteral("https://example.org"));
+    model().reload();
+    const QVariantList chips = content().chips();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(chips.at(0).toMap().value(QStringLiteral("label")).toString(), qtTrId("chip.all"));
+    EXPECT_EQ(chips.at(0).toMap().value(QStringLiteral("category")).toString(), QString());
+    EXPECT_EQ(chips.at(2).toMap().value(QStringLiteral("category")).toString(), QStringLiteral("url"));
+    content().setCategory(QStringLiteral("url"));
+    EXPECT_EQ(content().activeCategory(), QStringLiteral("url"));
+    EXPECT_EQ(titles(), strings({"https://example.org"}));
+}
+
+TEST_F(PanelContentModelTest, SelectionScrollsOnlyToRowsThatExist)
+{
+    addText(QStringLiteral("a"));
+    addText(QStringLiteral("b"));
+    QSignalSpy scrolls(&content(), &PanelContentModel::scrollToRowRequested);
+    m_session.setSelectedIndex(1);
+    m_session.setSelectedIndex(5);
+    m_session.setSelectedIndex(std::nullopt);
+    ASSERT_EQ(scrolls.count(), 1);
+    EXPECT_EQ(scrolls.at(0).at(0).toInt(), 1);
+}
+
+} // namespace
+} // namespace vantor::test
