@@ -5,6 +5,7 @@
 // The application's main thread is probed with D-Bus calls it answers itself; a slow
 // answer is a stalled event loop.
 
+#include "BenchSupport.h"
 #include "clipboard/ClipStore.h"
 
 #include <QClipboard>
@@ -36,6 +37,8 @@
 #include <unistd.h>
 
 namespace {
+
+using vantor::bench::residentKiB;
 
 struct Percentiles {
     double p50;
@@ -74,18 +77,6 @@ double cpuSeconds(qint64 pid)
     const QList<QByteArray> fields = stat.readAll().split(' ');
     // utime and stime are fields 14 and 15 (1-based); the command name holds no spaces here.
     return double(fields.value(13).toLongLong() + fields.value(14).toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
 }
 
 QByteArray bigPng(int targetBytes)

@@ -2,6 +2,7 @@
 // to the hotkey monitor's trigger signal on the main thread, over many presses.
 // Run it with a display (scripts/run-benchmarks.sh starts one when there is none).
 
+#include "BenchSupport.h"
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "platform/x11/X11KeyboardTap.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using vantor::bench::percentile;
+
 // evdev key codes + 8, as Xvfb's default keymap has them.
 constexpr xcb_keycode_t leftAlt = 64;
 constexpr xcb_keycode_t keyV = 55;
@@ -31,13 +34,6 @@ constexpr xcb_keycode_t keyV = 55;
 void fakeKey(xcb_connection_t* connection, xcb_keycode_t key, bool down)
 {
     xcb_test_fake_input(connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "app/PasteService.h"
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
+#include "panels/FloatPanelController.h"
+#include "panels/PanelContentModel.h"
+#include "panels/PanelImageProvider.h"
 #include "panels/ToastController.h"
 #include "platform/KeyboardTap.h"
 #include "platform/ReduceMotionSetting.h"
@@ -19,6 +22,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
+#include <QCursor>
 #include <QPointer>
 
 #include <algorithm>
@@ -61,14 +65,21 @@ bool AppDelegate::start(QString* error)
         [settings] { return settings->excludedAppBundleIDs(); }, &platform::convertToPng);
     m_viewModel = std::make_unique<ClipboardViewModel>(*m_store, *m_monitor, *m_platform.pasteboard,
                                                        *m_platform.workspace);
+    // New clips reach the list only while someone looks at it; a panel reloads it when it
+    // opens.
+    QPointer<AppDelegate> self(this);
+    m_monitor->onNewItem = [self](const ClipItem&) {
+        if (self && self->m_floatController && self->m_floatController->isOpen())
+            self->m_viewModel->reload();
+    };
     m_monitor->start();
+    createFloatingPanel();
     createToastsAndPasting();
 
     pruneHistory();
     m_store->pruneOrphanImages();
 
     m_maintenanceTimer.setInterval(maintenanceIntervalMs);
-    QPointer<AppDelegate> self(this);
     connect(&m_maintenanceTimer, &QTimer::timeout, this, [self] {
         if (self)
             self->pruneHistory();
@@ -78,11 +89,91 @@ bool AppDelegate::start(QString* error)
     return true;
 }
 
+void AppDelegate::createFloatingPanel()
+{
+    if (!m_platform.windowEffects)
+        return;
+    m_reduceMotion = std::make_unique<platform::ReduceMotionSetting>();
+    m_qmlEngine = std::make_unique<QQmlEngine>();
+    PanelImageProvider::install(*m_qmlEngine, *m_viewModel);
+    platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
+    m_floatController = std::make_unique<FloatPanelController>(
+        *m_qmlEngine, *m_platform.windowEffects, *m_viewModel, *m_settings, *m_platform.workspace,
+        [reduceMotion] { return reduceMotion->isOn(); });
+    m_floatContent = std::make_unique<PanelContentModel>(*m_viewModel, m_floatController->session());
+    m_floatController->setContentModel(m_floatContent.get());
+    FloatPanelController* controller = m_floatController.get();
+    connect(m_floatContent.get(), &PanelContentModel::activateItem, controller, &FloatPanelController::activateItem);
+    connect(m_floatContent.get(), &PanelContentModel::openSettingsRequested, controller,
+            &FloatPanelController::openSettings);
+    ClipboardViewModel* viewModel = m_viewModel.get();
+    connect(m_floatContent.get(), &PanelContentModel::clearHistoryRequested, viewModel,
+            &ClipboardViewModel::clearHistory);
+
+    QPointer<AppDelegate> self(this);
+    m_floatController->onActivateItem = [self](const ClipItem& item) {
+        if (!self)
+            return;
+        self->closePanels();
+        if (self->m_pasteService)
+            self->m_pasteService->paste(item);
+    };
+    // Once the start-up is done: the view's first load takes a while, better not at the
+    // first press of the trigger.
+    QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
+    // The settings window comes later; until then the button only closes the panel.
+    m_floatController->onOpenSettings = [self] {
+        if (self)
+            self->closePanels();
+    };
+}
+
+void AppDelegate::closePanels()
+{
+    if (m_floatController)
+        m_floatController->close();
+}
+
+void AppDelegate::handleHotkey()
+{
+    if (!m_floatController)
+        return;
+    if (m_floatController->isOpen()) {
+        m_floatController->close();
+        return;
+    }
+    openInSelectedMode();
+}
+
+void AppDelegate::openInSelectedMode()
+{
+    // "notchActive" with "panelPosition" = "top" asks for the top-edge panel, which is not
+    // built yet: the panel at the pointer serves every position until then.
+    if (m_floatController)
+        m_floatController->open(QCursor::pos());
+}
+
+bool AppDelegate::handleEscape()
+{
+    if (!m_floatController || !m_floatController->isOpen())
+        return false;
+    PanelSessionState& session = m_floatController->session();
+    if (session.isSearchFocused())
+        session.setSearchFocused(false);
+    else
+        m_floatController->close();
+    return true;
+}
+
+void AppDelegate::routeNavigationKey(NavKey key)
+{
+    if (m_floatController && m_floatController->isOpen())
+        m_floatController->handleNavigation(key);
+}
+
 void AppDelegate::createToastsAndPasting()
 {
     if (m_platform.windowEffects) {
-        m_reduceMotion = std::make_unique<platform::ReduceMotionSetting>();
-        m_qmlEngine = std::make_unique<QQmlEngine>();
         platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
         m_toastController = std::make_unique<ToastController>(*m_qmlEngine, *m_platform.windowEffects,
                                                               [reduceMotion] { return reduceMotion->isOn(); });
@@ -107,10 +198,21 @@ void AppDelegate::startKeyboard()
         return;
     m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(
         *m_settings, std::make_unique<EventTapEngine>(std::move(m_platform.keyboardTap)));
+    HotkeyMonitor* monitor = m_hotkeyMonitor.get();
+    connect(monitor, &HotkeyMonitor::trigger, this, &AppDelegate::handleHotkey);
+    connect(monitor, &HotkeyMonitor::escape, this, [this] { handleEscape(); });
+    connect(monitor, &HotkeyMonitor::navigationKey, this, &AppDelegate::routeNavigationKey);
+    connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
+    if (m_floatController)
+        connect(monitor, &HotkeyMonitor::mouseDown, m_floatController.get(), &FloatPanelController::handleGlobalMouseDown);
     QPointer<AppDelegate> self(this);
-    connect(m_hotkeyMonitor.get(), &HotkeyMonitor::trustLost, this, [self] {
-        if (self)
-            self->showToast(qtTrId("toast.accessibilityLost"));
+    m_hotkeyMonitor->setPanelStateProvider([self] {
+        HotkeyMonitor::PanelState state;
+        if (self && self->m_floatController && self->m_floatController->isOpen()) {
+            state.open = true;
+            state.searchFocused = self->m_floatController->session().isSearchFocused();
+        }
+        return state;
     });
     m_hotkeyMonitor->start();
 }
@@ -152,6 +254,9 @@ void AppDelegate::pruneHistory()
 
 bool AppDelegate::handleReopen()
 {
+    // A second start is how a user whose trigger stopped working asks what is wrong.
+    if (m_hotkeyMonitor && !m_hotkeyMonitor->isTapRunning())
+        showToast(qtTrId("toast.accessibilityLost"));
     return false;
 }
 

@@ -16,7 +16,10 @@ class ClipStore;
 class ClipboardMonitor;
 class ClipboardViewModel;
 class SettingsStore;
+class FloatPanelController;
 class HotkeyMonitor;
+class NavKey;
+class PanelContentModel;
 class PasteService;
 class ToastController;
 namespace platform {
@@ -62,15 +65,28 @@ public:
     // a panel. False when the history has no such clip.
     bool pasteClip(qint64 id);
 
+    // The keyboard trigger: opens the panel, or closes the one that is open.
+    void handleHotkey();
+    // Escape: leaves the search field, else closes the open panel. False when no panel is open.
+    bool handleEscape();
+    // Opens the panel the settings ask for (until the top-edge panel exists, always the one
+    // at the pointer).
+    void openInSelectedMode();
+    // A navigation key, for the open panel.
+    void routeNavigationKey(NavKey key);
+
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
     ClipboardViewModel* viewModel() const { return m_viewModel.get(); }
     HotkeyMonitor* hotkeyMonitor() const { return m_hotkeyMonitor.get(); }
     ToastController* toastController() const { return m_toastController.get(); }
     PasteService* pasteService() const { return m_pasteService.get(); }
+    FloatPanelController* floatController() const { return m_floatController.get(); }
 
 private:
     void createToastsAndPasting();
+    void createFloatingPanel();
+    void closePanels();
     void startKeyboard();
     void showToast(const QString& message);
 
@@ -85,6 +101,10 @@ private:
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<ToastController> m_toastController;
     std::unique_ptr<PasteService> m_pasteService;
+    // The content model works on the controller's session; the controller's view works on
+    // the content model, so the view goes first.
+    std::unique_ptr<PanelContentModel> m_floatContent;
+    std::unique_ptr<FloatPanelController> m_floatController;
     std::unique_ptr<HotkeyMonitor> m_hotkeyMonitor;
     QTimer m_maintenanceTimer;
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QQuickWindow>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -77,6 +78,10 @@ int runApplication(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The panels are small and mostly text: drawn in software they open faster and take a
+    // fraction of the memory a GL context costs. QT_QUICK_BACKEND still chooses otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     i18n::install(app);
 
     SingleInstance instance;
@@ -112,6 +117,7 @@ int runApplication(int argc, char** argv)
     }
     instance.onReopen = [&delegate] { return delegate.handleReopen(); };
     instance.onPaste = [&delegate](qint64 id) { return delegate.pasteClip(id); };
+    instance.onToggle = [&delegate] { delegate.handleHotkey(); };
     quitOnTerminationSignals(app);
     return app.exec();
 }

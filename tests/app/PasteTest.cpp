@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 using namespace vantor::test;
 
@@ -145,6 +146,42 @@ TEST_F(PasteTest, CopyOnlyLeavesTheFieldAloneAndShowsTheToastWithoutTakingFocus)
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text only copied")));
     // Gone after its time on screen.
     EXPECT_TRUE(QTest::qWaitFor([] { return windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
+}
+
+// Holds Alt+V in every lock variant on a connection of its own, as another program that
+// took the combination first.
+class TakenTrigger {
+public:
+    TakenTrigger()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        constexpr xcb_keycode_t v = 55;
+        for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2})
+            xcb_grab_key(m_connection, 0, root, uint16_t(XCB_MOD_MASK_1 | locks), v, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_aux_sync();
+    }
+    ~TakenTrigger() { xcb_disconnect(m_connection); }
+
+private:
+    void xcb_aux_sync() { free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    xcb_connection_t* m_connection = nullptr;
+};
+
+TEST_F(PasteTest, WithTheTriggerTakenByAnotherProgramAPasteOnlyCopies)
+{
+    TakenTrigger taken;
+    startAppWithField();
+    const qint64 id = copy(QStringLiteral("copied, not typed"));
+    copy(QStringLiteral("newer"));
+
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == QStringLiteral("copied, not typed"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
+    QTest::qWait(500);
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text copied")));
+    EXPECT_TRUE(m_app.log().contains(QStringLiteral("warte still"))) << m_app.log().toStdString();
 }
 
 TEST_F(PasteTest, CommandLineErrors)

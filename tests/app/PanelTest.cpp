@@ -1,0 +1,242 @@
+// The main path from the keyboard to the paste: clips copied in other applications, Alt+V
+// opens the panel at the pointer over a text field that keeps the focus, and a clip picked
+// with the keys or the mouse lands in that field.
+
+#include "AppHarness.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QRect>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace vantor::test;
+
+namespace {
+
+// Where the panel opens for the pointer used below: 40 left of and 14 below it, 400 × 380.
+constexpr QPoint pointer(600, 300);
+const QRect panelRect(pointer.x() - 40, pointer.y() + 14, 400, 380);
+
+QString xdotool(const QStringList& arguments)
+{
+    return QString::fromUtf8(runCommand(QStringLiteral("xdotool"), arguments)).trimmed();
+}
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString activeWindow()
+{
+    return xdotool({QStringLiteral("getactivewindow")});
+}
+
+// The panel's window when it is on screen (its title is exactly "Vantor").
+QString panelWindow()
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^Vantor$")})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
+// Whether some client holds the whole keyboard: our own attempt to take it is refused.
+bool keyboardIsHeldElsewhere()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC),
+                                nullptr),
+        &std::free);
+    xcb_disconnect(connection); // lets go of the grab if it was ours
+    return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+class PanelTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bus = new PrivateBus; }
+    static void TearDownTestSuite() { delete s_bus; }
+
+    void SetUp() override
+    {
+        QDir().mkpath(m_app.dataDir());
+        m_app.writeSettings(R"({"panelPosition": {"string": "cursor"}})");
+    }
+
+    void TearDown() override { xdotool(words("keyup alt")); }
+
+    // The application with three clips, newest first: gamma, beta, alpha; the field in front.
+    void startWithThreeClips()
+    {
+        ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+        for (const char* text : {"alpha", "beta", "gamma"})
+            copy(QString::fromLatin1(text));
+        m_field = ClipOwner::tool({}, QStringLiteral("vantor-text-field"));
+        ASSERT_FALSE(m_field->windowId().isEmpty());
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_field->windowId()});
+        m_front = activeWindow();
+    }
+
+    void copy(const QString& text)
+    {
+        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); });
+    }
+
+    // Alt+V with the pointer at `pointer`; waits until the panel is on screen and drawn.
+    void openPanel()
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+        xdotool(words("keydown alt key v keyup alt"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !panelWindow().isEmpty(); }, 5000)) << m_app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000)) << "the panel did not take the keyboard";
+        // The spring settles.
+        QTest::qWait(400);
+    }
+
+    bool panelClosed(int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([] { return panelWindow().isEmpty(); }, timeoutMs);
+    }
+
+    bool fieldShows(const QString& text, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor(
+            [&] { return m_field->output().contains(QStringLiteral("text ") + text + QLatin1Char('\n')); }, timeoutMs);
+    }
+
+    // Clicks into the search field, below the header, and types `text` there.
+    static void searchFor(const QString& text)
+    {
+        const QPoint search(panelRect.x() + 120, panelRect.y() + 70);
+        xdotool({QStringLiteral("mousemove"), QString::number(search.x()), QString::number(search.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(300);
+        xdotool({QStringLiteral("type"), text});
+        QTest::qWait(300);
+    }
+
+    void shot(const QString& name)
+    {
+        if (const QString dir = qEnvironmentVariable("VANTOR_SHOTS"); !dir.isEmpty())
+            runCommand(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name + QStringLiteral(".png")});
+    }
+
+    static inline PrivateBus* s_bus = nullptr;
+    VantorProcess m_app{*s_bus};
+    std::unique_ptr<ClipOwner> m_field;
+    std::vector<std::unique_ptr<ClipOwner>> m_owners;
+    QString m_front;
+};
+
+TEST_F(PanelTest, AltVOpensAtThePointerWithoutTakingTheFocusAndDownReturnPastesTheSecondClip)
+{
+    startWithThreeClips();
+    openPanel();
+    shot(QStringLiteral("panel-history"));
+    EXPECT_EQ(activeWindow(), m_front);
+    const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), panelWindow()});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("X=%1").arg(panelRect.x() - 80))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Y=%1").arg(panelRect.y() - 80))) << geometry.toStdString();
+
+    // Letters typed while the search field has no focus go nowhere: not to the field below.
+    xdotool(words("type x"));
+    QTest::qWait(200);
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text x")));
+
+    // The first row is selected at opening; Down moves to the second.
+    xdotool(words("key Down key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("beta"))) << m_field->output().toStdString();
+    EXPECT_EQ(activeWindow(), m_front);
+}
+
+TEST_F(PanelTest, DigitThreePastesTheThirdClip)
+{
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("key 3"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("alpha"))) << m_field->output().toStdString();
+}
+
+TEST_F(PanelTest, TheTriggerTogglesAndEscapeCloses)
+{
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("keydown alt key v keyup alt"));
+    EXPECT_TRUE(panelClosed());
+
+    openPanel();
+    xdotool(words("key Escape"));
+    EXPECT_TRUE(panelClosed());
+    // Nothing of it reached the field.
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text ")));
+
+    // `vantor toggle` does what the trigger does.
+    EXPECT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !panelWindow().isEmpty(); }, 5000));
+    EXPECT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    EXPECT_TRUE(panelClosed());
+}
+
+TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
+{
+    startWithThreeClips();
+    openPanel();
+    // Into the search field, below the header.
+    searchFor(QStringLiteral("alp"));
+    shot(QStringLiteral("panel-search"));
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text a")));
+
+    // Escape leaves the search field, the panel stays; the second Escape closes it.
+    xdotool(words("key Escape"));
+    QTest::qWait(300);
+    EXPECT_FALSE(panelWindow().isEmpty());
+    xdotool(words("key Escape"));
+    EXPECT_TRUE(panelClosed());
+
+    // The filter of that opening is gone at the next one: Return pastes the newest clip.
+    openPanel();
+    xdotool(words("key Return"));
+    EXPECT_TRUE(fieldShows(QStringLiteral("gamma"))) << m_field->output().toStdString();
+}
+
+TEST_F(PanelTest, ReturnPastesTheFirstMatchOfTheSearch)
+{
+    startWithThreeClips();
+    openPanel();
+    searchFor(QStringLiteral("alp"));
+    xdotool(words("key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("alpha"))) << m_field->output().toStdString();
+}
+
+TEST_F(PanelTest, AClickOutsideCloses)
+{
+    startWithThreeClips();
+    openPanel();
+    // Inside the panel: stays open.
+    xdotool({QStringLiteral("mousemove"), QString::number(panelRect.right() - 20), QString::number(panelRect.bottom() - 100),
+             QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(400);
+    // (That click landed on a row, which pastes: reopen for the outside click.)
+    if (panelWindow().isEmpty())
+        openPanel();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    EXPECT_TRUE(panelClosed());
+}
+
+} // namespace
