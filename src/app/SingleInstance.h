@@ -38,6 +38,9 @@ public:
 
 public Q_SLOTS:
     bool reopen();
+    // Answers true as soon as the application's event loop is free: whether it runs and
+    // responds, without side effects.
+    bool ping() { return true; }
     bool paste(qlonglong id);
     void toggle();
 };

@@ -82,13 +82,23 @@ bool VantorProcess::start()
     if (!m_process.waitForStarted(10000))
         return false;
     QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vantor-test"));
-    return QTest::qWaitFor(
+    const bool registered = QTest::qWaitFor(
         [&] {
             return m_process.state() != QProcess::Running
                 || bus.interface()->isServiceRegistered(QStringLiteral("app.vantor.Vantor")).value();
         },
-        20000)
-        && m_process.state() == QProcess::Running;
+        20000);
+    if (!registered || m_process.state() != QProcess::Running)
+        return false;
+    // The answer comes once the start-up work queued behind the name (the panel's view) is
+    // done, so that tests do not measure it.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"), QStringLiteral("app.vantor.Vantor"),
+        QStringLiteral("ping"));
+    const QDBusMessage reply = bus.call(ping, QDBus::Block, 60000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qWarning("vantor did not answer: %s", qPrintable(reply.errorMessage()));
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 bool VantorProcess::isRunning() const

@@ -223,6 +223,45 @@ TEST_F(PanelTest, ReturnPastesTheFirstMatchOfTheSearch)
     EXPECT_TRUE(fieldShows(QStringLiteral("alpha"))) << m_field->output().toStdString();
 }
 
+bool isPinned(const QJsonArray& history, const QString& text)
+{
+    return findClip(history, text).value(QStringLiteral("isPinned")).toBool();
+}
+
+TEST_F(PanelTest, HoverButtonsPinUnpinAndDelete)
+{
+    startWithThreeClips();
+    openPanel();
+    // The second row (beta), and its two buttons at its trailing end: pin, then delete.
+    const int rowY = panelRect.y() + 172;
+    const QPoint pin(panelRect.x() + 336, rowY);
+    const QPoint remove(panelRect.x() + 364, rowY);
+    const auto clickAt = [](QPoint at) {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 150), QString::number(at.y())});
+        QTest::qWait(150);
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(150);
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    };
+
+    clickAt(pin);
+    m_app.waitForHistory([](const QJsonArray& h) { return isPinned(h, QStringLiteral("beta")); });
+    EXPECT_TRUE(isPinned(m_app.list(), QStringLiteral("beta")));
+    shot(QStringLiteral("panel-hover"));
+    clickAt(pin);
+    m_app.waitForHistory([](const QJsonArray& h) { return !isPinned(h, QStringLiteral("beta")); });
+    EXPECT_FALSE(isPinned(m_app.list(), QStringLiteral("beta")));
+
+    clickAt(remove);
+    const QJsonArray history =
+        m_app.waitForHistory([](const QJsonArray& h) { return findClip(h, QStringLiteral("beta")).isEmpty(); });
+    EXPECT_TRUE(findClip(history, QStringLiteral("beta")).isEmpty());
+    EXPECT_EQ(history.size(), 2);
+    // The panel stayed open through all of it, and nothing was pasted.
+    EXPECT_FALSE(panelWindow().isEmpty());
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text ")));
+}
+
 TEST_F(PanelTest, AClickOutsideCloses)
 {
     startWithThreeClips();

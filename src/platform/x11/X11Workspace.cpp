@@ -280,7 +280,8 @@ QList<xcb_window_t> X11Workspace::windowList(xcb_atom_t property) const
 {
     const QByteArray data = readProperty(requestProperty(m_root, property));
     QList<xcb_window_t> windows(data.size() / qsizetype(sizeof(xcb_window_t)));
-    std::memcpy(windows.data(), data.constData(), size_t(windows.size()) * sizeof(xcb_window_t));
+    if (!windows.isEmpty())
+        std::memcpy(windows.data(), data.constData(), size_t(windows.size()) * sizeof(xcb_window_t));
     return windows;
 }
 
