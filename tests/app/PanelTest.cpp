@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -259,6 +260,63 @@ TEST_F(PanelTest, HoverButtonsPinUnpinAndDelete)
     EXPECT_EQ(history.size(), 2);
     // The panel stayed open through all of it, and nothing was pasted.
     EXPECT_FALSE(panelWindow().isEmpty());
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text ")));
+}
+
+// The pinned clips' texts in the order of their pinOrder.
+QStringList pinnedOrder(const QJsonArray& history)
+{
+    QList<QJsonObject> pinned;
+    for (const QJsonValue& value : history) {
+        if (value.toObject().value(QStringLiteral("isPinned")).toBool())
+            pinned.append(value.toObject());
+    }
+    std::sort(pinned.begin(), pinned.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("pinOrder")).toInteger() < b.value(QStringLiteral("pinOrder")).toInteger();
+    });
+    QStringList texts;
+    for (const QJsonObject& clip : pinned)
+        texts.append(clip.value(QStringLiteral("text")).toString());
+    return texts;
+}
+
+TEST_F(PanelTest, DraggingAPinnedRowOntoAnotherReordersThePins)
+{
+    startWithThreeClips();
+    openPanel();
+    // Pin beta, then gamma, with their hover buttons on the History tab.
+    for (const int rowY : {172, 120}) {
+        xdotool({QStringLiteral("mousemove"), QString::number(panelRect.x() + 200), QString::number(panelRect.y() + rowY)});
+        QTest::qWait(150);
+        xdotool({QStringLiteral("mousemove"), QString::number(panelRect.x() + 336), QString::number(panelRect.y() + rowY),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(300);
+    }
+    const QStringList before = pinnedOrder(
+        m_app.waitForHistory([](const QJsonArray& h) { return pinnedOrder(h).size() == 2; }));
+    ASSERT_EQ(before.size(), 2);
+
+    // The Pinned tab: its section label, then the two pinned rows.
+    xdotool(words("key Tab"));
+    QTest::qWait(300);
+    shot(QStringLiteral("panel-pinned-before-drag"));
+    const QPoint second(panelRect.x() + 150, panelRect.y() + 198);
+    const QPoint first(panelRect.x() + 150, panelRect.y() + 140);
+    xdotool({QStringLiteral("mousemove"), QString::number(second.x()), QString::number(second.y())});
+    QTest::qWait(150);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = second + (first - second) * step / 10;
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(40);
+    }
+    QTest::qWait(200);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    const QStringList reversed{before.at(1), before.at(0)};
+    const QStringList after = pinnedOrder(m_app.waitForHistory([&](const QJsonArray& h) { return pinnedOrder(h) == reversed; }));
+    EXPECT_EQ(after, reversed);
+    // Nothing was pasted on the way.
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text ")));
 }
 
