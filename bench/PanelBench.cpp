@@ -7,14 +7,14 @@
 
 #include "BenchSupport.h"
 #include "clipboard/ClipStore.h"
-#include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipHistory.h"
 #include "i18n/Translations.h"
-#include "panels/ClipboardViewModel.h"
+#include "panels/ClipPresentation.h"
 #include "panels/FloatPanelController.h"
 #include "panels/NotchPanel.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
-#include "platform/fake/FakePasteboard.h"
+#include "panels/PanelTabSource.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "settings/AppSettings.h"
@@ -109,16 +109,15 @@ int main(int argc, char** argv)
     vantor::ClipStore store(dir.path() + QStringLiteral("/data"));
     vantor::SettingsStore settingsStore(dir.path() + QStringLiteral("/config"));
     vantor::AppSettings settings(settingsStore);
-    vantor::platform::FakePasteboard pasteboard;
     vantor::platform::FakeWorkspace workspace;
     vantor::platform::X11WindowEffects effects;
-    vantor::ClipboardMonitor monitor(store, pasteboard, workspace, [] { return QStringList(); },
-                                     [](const QByteArray&, const QString&) { return std::optional<QByteArray>(); });
-    vantor::ClipboardViewModel viewModel(store, monitor, pasteboard, workspace);
+    vantor::ClipHistory history(store);
+    vantor::PanelTabs tabs(history);
+    vantor::ClipPresentation presentation(store, workspace);
     QQmlEngine engine;
-    vantor::PanelImageProvider::install(engine, viewModel);
-    vantor::FloatPanelController controller(engine, effects, viewModel, settings, workspace, [] { return false; });
-    vantor::PanelContentModel content(viewModel, controller.session());
+    vantor::PanelImageProvider::install(engine, history, presentation);
+    vantor::FloatPanelController controller(engine, effects, history, tabs, settings, workspace, [] { return false; });
+    vantor::PanelContentModel content(history, tabs, presentation, controller.session());
     controller.setContentModel(&content);
     if (qEnvironmentVariableIsSet("PANEL_BENCH_STUB"))
         controller.setContentSource(QUrl::fromLocalFile(qEnvironmentVariable("PANEL_BENCH_STUB")));
@@ -164,12 +163,12 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         for (int length = 1; length <= typed.size(); ++length) {
             const qint64 startedAt = clock.nsecsElapsed();
-            viewModel.setSearchQuery(typed.left(length));
+            controller.session().setSearchQuery(typed.left(length));
             const double ms = untilNextFrame(controller.panel(), clock, startedAt);
             if (ms >= 0)
                 searches.push_back(ms);
         }
-        viewModel.setSearchQuery(QString());
+        controller.session().setSearchQuery(QString());
         pause(100);
     }
     controller.close();

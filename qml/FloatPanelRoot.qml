@@ -23,7 +23,6 @@ Item {
     // Handed to the content view, which is shown once both its source and its model are set.
     property url contentSource
     property QtObject contentModel
-    property QtObject viewModel
     property QtObject session
     readonly property QtObject content: loader.item
     // The initial properties arrive one by one: the content is made once all are there.
@@ -160,7 +159,6 @@ Item {
                     }
                     setSource(root.contentSource, {
                         "contentModel": root.contentModel,
-                        "viewModel": root.viewModel,
                         "session": root.session,
                         "topInset": 0
                     })

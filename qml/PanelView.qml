@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The content of the clipboard panel, the same in both hosts: tabs with keyboard hints, the
 // search field and category chips, the tab's rows or empty state, and the footer. It owns no
-// data: everything follows `contentModel`, `viewModel` and `session`, and every action is a
+// data: everything follows `contentModel` and `session`, and every action is a
 // call on `contentModel`.
 //
 // The navigation keys (arrows, Return, Tab, digits, Escape) reach the panel's controller
@@ -13,7 +13,6 @@ Item {
     id: panel
 
     property var contentModel
-    property var viewModel
     property var session
     // Room the host needs above the content.
     property real topInset: 0
@@ -78,13 +77,13 @@ Item {
 
                     objectName: "searchField"
                     Layout.fillWidth: true
-                    text: panel.viewModel.searchQuery
+                    text: panel.session.searchQuery
                     color: Design.textPrimary
                     selectionColor: Design.selection
                     font.pixelSize: 13
                     clip: true
                     activeFocusOnTab: false
-                    onTextEdited: panel.viewModel.searchQuery = text
+                    onTextEdited: panel.session.searchQuery = text
                     onActiveFocusChanged: {
                         if (panel.session.isSearchFocused !== activeFocus)
                             panel.session.isSearchFocused = activeFocus
@@ -109,14 +108,14 @@ Item {
                     id: clearButton
 
                     objectName: "clearSearch"
-                    visible: panel.viewModel.searchQuery !== ""
+                    visible: panel.session.searchQuery !== ""
                     name: "xmark.circle.fill"
                     tint: Design.textTertiary
                     fontSize: 11
 
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: panel.viewModel.searchQuery = ""
+                        onClicked: panel.session.searchQuery = ""
                     }
                 }
             }

@@ -1,31 +1,32 @@
 #include "app/AppDelegate.h"
 
 #include "app/PasteService.h"
+#include "clipboard/ClipHistory.h"
+#include "clipboard/ClipStore.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipboardWriter.h"
+#include "common/Log.h"
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
+#include "panels/ClipPresentation.h"
 #include "panels/FloatPanelController.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
+#include "panels/PanelRouter.h"
+#include "panels/PanelTabSource.h"
 #include "panels/ToastController.h"
+#include "platform/ImageConversion.h"
 #include "platform/KeyboardTap.h"
+#include "platform/Pasteboard.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WindowEffects.h"
-
-#include "clipboard/ClipStore.h"
-#include "clipboard/ClipboardMonitor.h"
-#include "common/Log.h"
-#include "panels/ClipboardViewModel.h"
-#include "platform/ImageConversion.h"
-#include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <QCursor>
 #include <QPointer>
-
-#include <algorithm>
 #include <QQmlEngine>
 
 namespace vantor {
@@ -59,18 +60,21 @@ bool AppDelegate::start(QString* error)
         return false;
     }
 
+    m_history = std::make_unique<ClipHistory>(*m_store);
     AppSettings* settings = m_settings.get();
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_store, *m_platform.pasteboard, *m_platform.workspace,
         [settings] { return settings->excludedAppBundleIDs(); }, &platform::convertToPng);
-    m_viewModel = std::make_unique<ClipboardViewModel>(*m_store, *m_monitor, *m_platform.pasteboard,
-                                                       *m_platform.workspace);
+    m_writer = std::make_unique<ClipboardWriter>(*m_history, *m_monitor, *m_platform.pasteboard);
+    m_tabs = std::make_unique<PanelTabs>(*m_history);
+    m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
+    m_router = std::make_unique<PanelRouter>(*m_settings, [] { return QCursor::pos(); });
     // New clips reach the list only while someone looks at it; a panel reloads it when it
     // opens.
     QPointer<AppDelegate> self(this);
     m_monitor->onNewItem = [self](const ClipItem&) {
-        if (self && self->m_floatController && self->m_floatController->isOpen())
-            self->m_viewModel->reload();
+        if (self && self->m_router->isAnyOpen())
+            self->m_history->reload();
     };
     m_monitor->start();
     createFloatingPanel();
@@ -95,80 +99,29 @@ void AppDelegate::createFloatingPanel()
         return;
     m_reduceMotion = std::make_unique<platform::ReduceMotionSetting>();
     m_qmlEngine = std::make_unique<QQmlEngine>();
-    PanelImageProvider::install(*m_qmlEngine, *m_viewModel);
+    PanelImageProvider::install(*m_qmlEngine, *m_history, *m_presentation);
     platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
     m_floatController = std::make_unique<FloatPanelController>(
-        *m_qmlEngine, *m_platform.windowEffects, *m_viewModel, *m_settings, *m_platform.workspace,
+        *m_qmlEngine, *m_platform.windowEffects, *m_history, *m_tabs, *m_settings, *m_platform.workspace,
         [reduceMotion] { return reduceMotion->isOn(); });
-    m_floatContent = std::make_unique<PanelContentModel>(*m_viewModel, m_floatController->session());
+    m_floatContent = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation,
+                                                         m_floatController->session());
     m_floatController->setContentModel(m_floatContent.get());
     FloatPanelController* controller = m_floatController.get();
     connect(m_floatContent.get(), &PanelContentModel::activateItem, controller, &FloatPanelController::activateItem);
     connect(m_floatContent.get(), &PanelContentModel::openSettingsRequested, controller,
             &FloatPanelController::openSettings);
-    ClipboardViewModel* viewModel = m_viewModel.get();
-    connect(m_floatContent.get(), &PanelContentModel::clearHistoryRequested, viewModel,
-            &ClipboardViewModel::clearHistory);
+    connect(m_floatContent.get(), &PanelContentModel::clearHistoryRequested, m_history.get(),
+            &ClipHistory::clearHistory);
 
-    QPointer<AppDelegate> self(this);
-    m_floatController->onActivateItem = [self](const ClipItem& item) {
-        if (!self)
-            return;
-        self->closePanels();
-        if (self->m_pasteService)
-            self->m_pasteService->paste(item);
-    };
+    PanelRouter* router = m_router.get();
+    m_floatController->onActivateItem = [router](const ClipItem& item) { router->activateItem(item); };
+    // The settings window comes later; until then the button only closes the panel.
+    m_floatController->onOpenSettings = [router] { router->openSettings(); };
+    m_router->setFloatPanel(controller);
     // Once the start-up is done: the view's first load takes a while, better not at the
     // first press of the trigger.
-    QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
-    // The settings window comes later; until then the button only closes the panel.
-    m_floatController->onOpenSettings = [self] {
-        if (self)
-            self->closePanels();
-    };
-}
-
-void AppDelegate::closePanels()
-{
-    if (m_floatController)
-        m_floatController->close();
-}
-
-void AppDelegate::handleHotkey()
-{
-    if (!m_floatController)
-        return;
-    if (m_floatController->isOpen()) {
-        m_floatController->close();
-        return;
-    }
-    openInSelectedMode();
-}
-
-void AppDelegate::openInSelectedMode()
-{
-    // "notchActive" with "panelPosition" = "top" asks for the top-edge panel, which is not
-    // built yet: the panel at the pointer serves every position until then.
-    if (m_floatController)
-        m_floatController->open(QCursor::pos());
-}
-
-bool AppDelegate::handleEscape()
-{
-    if (!m_floatController || !m_floatController->isOpen())
-        return false;
-    PanelSessionState& session = m_floatController->session();
-    if (session.isSearchFocused())
-        session.setSearchFocused(false);
-    else
-        m_floatController->close();
-    return true;
-}
-
-void AppDelegate::routeNavigationKey(NavKey key)
-{
-    if (m_floatController && m_floatController->isOpen())
-        m_floatController->handleNavigation(key);
+    QTimer::singleShot(0, controller, &FloatPanelController::prepare);
 }
 
 void AppDelegate::createToastsAndPasting()
@@ -184,12 +137,13 @@ void AppDelegate::createToastsAndPasting()
     PasteService::Keyboard keyboard;
     keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->isTapRunning(); };
     keyboard.sendPasteKeystroke = m_platform.sendPasteKeystroke;
-    m_pasteService = std::make_unique<PasteService>(*m_viewModel, *m_settings, *m_platform.workspace,
-                                                    *m_platform.sounds, std::move(keyboard),
-                                                    [self](const QString& message) {
+    m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
+                                                    std::move(keyboard), [self](const QString& message) {
                                                         if (self)
                                                             self->showToast(message);
                                                     });
+    PasteService* pasteService = m_pasteService.get();
+    m_router->onPaste = [pasteService](const ClipItem& item) { pasteService->paste(item); };
 }
 
 void AppDelegate::startKeyboard()
@@ -199,20 +153,15 @@ void AppDelegate::startKeyboard()
     m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(
         *m_settings, std::make_unique<EventTapEngine>(std::move(m_platform.keyboardTap)));
     HotkeyMonitor* monitor = m_hotkeyMonitor.get();
-    connect(monitor, &HotkeyMonitor::trigger, this, &AppDelegate::handleHotkey);
-    connect(monitor, &HotkeyMonitor::escape, this, [this] { handleEscape(); });
-    connect(monitor, &HotkeyMonitor::navigationKey, this, &AppDelegate::routeNavigationKey);
+    PanelRouter* router = m_router.get();
+    connect(monitor, &HotkeyMonitor::trigger, router, &PanelRouter::handleHotkey);
+    connect(monitor, &HotkeyMonitor::escape, router, [router] { router->handleEscape(); });
+    connect(monitor, &HotkeyMonitor::navigationKey, router, &PanelRouter::routeNavigationKey);
+    connect(monitor, &HotkeyMonitor::mouseDown, router, &PanelRouter::routeMouseDown);
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
-    if (m_floatController)
-        connect(monitor, &HotkeyMonitor::mouseDown, m_floatController.get(), &FloatPanelController::handleGlobalMouseDown);
-    QPointer<AppDelegate> self(this);
-    m_hotkeyMonitor->setPanelStateProvider([self] {
-        HotkeyMonitor::PanelState state;
-        if (self && self->m_floatController && self->m_floatController->isOpen()) {
-            state.open = true;
-            state.searchFocused = self->m_floatController->session().isSearchFocused();
-        }
-        return state;
+    m_hotkeyMonitor->setPanelStateProvider([router] {
+        const PanelRouter::PanelState state = router->panelState();
+        return HotkeyMonitor::PanelState{state.open, state.searchFocused};
     });
     m_hotkeyMonitor->start();
 }
@@ -225,13 +174,13 @@ void AppDelegate::showToast(const QString& message)
 
 bool AppDelegate::pasteClip(qint64 id)
 {
-    if (!m_viewModel || !m_pasteService)
+    if (!m_history || !m_pasteService)
         return false;
-    m_viewModel->reload();
-    const QList<ClipItem> items = m_viewModel->items();
-    const auto found = std::find_if(items.begin(), items.end(), [id](const ClipItem& item) { return item.id == id; });
-    if (found == items.end())
+    m_history->reload();
+    const std::optional<ClipItem> found = m_history->find(id);
+    if (!found)
         return false;
+    m_router->closePanels();
     m_pasteService->paste(*found);
     return true;
 }
@@ -248,8 +197,8 @@ void AppDelegate::pruneHistory()
             // Pruning is retried at the next tick; the history stays as it was.
         }
     }
-    if (m_viewModel)
-        m_viewModel->reload();
+    if (m_history)
+        m_history->reload();
 }
 
 bool AppDelegate::handleReopen()

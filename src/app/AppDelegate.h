@@ -12,14 +12,17 @@ class QQmlEngine;
 namespace vantor {
 
 class AppSettings;
+class ClipHistory;
+class ClipPresentation;
 class ClipStore;
 class ClipboardMonitor;
-class ClipboardViewModel;
+class ClipboardWriter;
 class SettingsStore;
 class FloatPanelController;
 class HotkeyMonitor;
-class NavKey;
 class PanelContentModel;
+class PanelRouter;
+class PanelTabs;
 class PasteService;
 class ToastController;
 namespace platform {
@@ -32,7 +35,8 @@ class Workspace;
 } // namespace platform
 
 // Creates the long-lived objects of the background application once, in a fixed order,
-// wires them together and keeps the history within its retention period.
+// wires them together and keeps the history within its retention period. What the keys and
+// the pointer do to the panels is the router's business.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -65,19 +69,10 @@ public:
     // a panel. False when the history has no such clip.
     bool pasteClip(qint64 id);
 
-    // The keyboard trigger: opens the panel, or closes the one that is open.
-    void handleHotkey();
-    // Escape: leaves the search field, else closes the open panel. False when no panel is open.
-    bool handleEscape();
-    // Opens the panel the settings ask for (until the top-edge panel exists, always the one
-    // at the pointer).
-    void openInSelectedMode();
-    // A navigation key, for the open panel.
-    void routeNavigationKey(NavKey key);
-
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
-    ClipboardViewModel* viewModel() const { return m_viewModel.get(); }
+    ClipHistory* history() const { return m_history.get(); }
+    PanelRouter* router() const { return m_router.get(); }
     HotkeyMonitor* hotkeyMonitor() const { return m_hotkeyMonitor.get(); }
     ToastController* toastController() const { return m_toastController.get(); }
     PasteService* pasteService() const { return m_pasteService.get(); }
@@ -86,7 +81,6 @@ public:
 private:
     void createToastsAndPasting();
     void createFloatingPanel();
-    void closePanels();
     void startKeyboard();
     void showToast(const QString& message);
 
@@ -95,8 +89,12 @@ private:
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ClipStore> m_store;
+    std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<ClipboardMonitor> m_monitor;
-    std::unique_ptr<ClipboardViewModel> m_viewModel;
+    std::unique_ptr<ClipboardWriter> m_writer;
+    std::unique_ptr<PanelTabs> m_tabs;
+    std::unique_ptr<ClipPresentation> m_presentation;
+    std::unique_ptr<PanelRouter> m_router;
     std::unique_ptr<platform::ReduceMotionSetting> m_reduceMotion;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<ToastController> m_toastController;

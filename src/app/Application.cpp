@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "panels/PanelRouter.h"
 #include "i18n/Translations.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
@@ -117,7 +118,7 @@ int runApplication(int argc, char** argv)
     }
     instance.onReopen = [&delegate] { return delegate.handleReopen(); };
     instance.onPaste = [&delegate](qint64 id) { return delegate.pasteClip(id); };
-    instance.onToggle = [&delegate] { delegate.handleHotkey(); };
+    instance.onToggle = [&delegate] { delegate.router()->handleHotkey(); };
     quitOnTerminationSignals(app);
     return app.exec();
 }

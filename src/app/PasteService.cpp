@@ -1,7 +1,7 @@
 #include "app/PasteService.h"
 
 #include "clipboard/ClipTitle.h"
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipboardWriter.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -11,10 +11,10 @@
 
 namespace vantor {
 
-PasteService::PasteService(ClipboardViewModel& viewModel, AppSettings& settings, platform::Workspace& workspace,
+PasteService::PasteService(ClipboardWriter& writer, AppSettings& settings, platform::Workspace& workspace,
                            platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent)
     : QObject(parent)
-    , m_viewModel(viewModel)
+    , m_writer(writer)
     , m_settings(settings)
     , m_workspace(workspace)
     , m_sounds(sounds)
@@ -47,7 +47,7 @@ QString PasteService::preview(const ClipItem& item)
 
 void PasteService::paste(ClipItem item)
 {
-    if (!m_viewModel.copyToPasteboard(item)) {
+    if (!m_writer.copyToPasteboard(item)) {
         m_showToast(qtTrId("toast.contentGone"));
         return;
     }

@@ -11,7 +11,7 @@
 namespace vantor {
 
 class AppSettings;
-class ClipboardViewModel;
+class ClipboardWriter;
 namespace platform {
 class SoundPlayer;
 class Workspace;
@@ -35,7 +35,7 @@ public:
     static constexpr int keystrokeDelayMs = 100;
     static constexpr int previewLimit = 35;
 
-    PasteService(ClipboardViewModel& viewModel, AppSettings& settings, platform::Workspace& workspace,
+    PasteService(ClipboardWriter& writer, AppSettings& settings, platform::Workspace& workspace,
                  platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent = nullptr);
 
     // Takes the clip by value: the write reloads the list the caller may have taken it from.
@@ -54,7 +54,7 @@ private:
     void playTok();
     void showConfirmation(const char* key, const ClipItem& item);
 
-    ClipboardViewModel& m_viewModel;
+    ClipboardWriter& m_writer;
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
     platform::SoundPlayer& m_sounds;

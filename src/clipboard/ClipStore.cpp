@@ -299,6 +299,13 @@ QString ClipStore::imagesDirectory() const
     return d->imagesDirectory;
 }
 
+std::optional<QString> ClipStore::imagePath(const ClipItem& item) const
+{
+    if (!item.imageFileName || !isPlainFileName(*item.imageFileName))
+        return std::nullopt;
+    return QDir(imagesDirectory()).filePath(*item.imageFileName);
+}
+
 ClipItem ClipStore::insert(const ClipItem& item)
 {
     if (!ClipRow::isStorableDate(item.createdAt))

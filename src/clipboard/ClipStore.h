@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace vantor {
 
@@ -31,6 +32,9 @@ public:
 
     QString directory() const;
     QString imagesDirectory() const;
+    // Where an image clip's file lies; std::nullopt when the clip names no file, or a name
+    // that could lead out of the image directory.
+    std::optional<QString> imagePath(const ClipItem& item) const;
 
     // Stores a clip, or refreshes the createdAt of an identical one (same category and
     // text) and returns that one instead; a superseded image file of `item` is deleted.

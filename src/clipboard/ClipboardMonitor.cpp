@@ -49,7 +49,6 @@ ClipboardMonitor::ClipboardMonitor(ClipStore& store, platform::Pasteboard& paste
     m_imageWork.setMaxThreadCount(1);
     m_timer.setInterval(pollIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::poll);
-    connect(&m_pasteboard, &platform::Pasteboard::ownerVanished, this, &ClipboardMonitor::ownerVanished);
 }
 
 ClipboardMonitor::~ClipboardMonitor()
@@ -101,10 +100,6 @@ void ClipboardMonitor::poll()
     if (changeCount == m_lastChangeCount)
         return;
     m_lastChangeCount = changeCount;
-    if (m_ignoreNextChange) {
-        m_ignoreNextChange = false;
-        return;
-    }
     if (m_pasteboard.isOwnContent())
         return;
     const QStringList types = m_pasteboard.types();
@@ -269,26 +264,11 @@ void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
         onNewItem(stored);
 }
 
-void ClipboardMonitor::ownerVanished(qint64 changeCount)
+std::optional<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const
 {
     if (!m_newestRecorded || changeCount != m_newestRecordedChange)
-        return;
-    const ClipItem& clip = *m_newestRecorded;
-    switch (clip.category) {
-    case ClipCategory::Image: {
-        const QString name = clip.imageFileName.value_or(QString());
-        QFile file(m_store.imagesDirectory() + QLatin1Char('/') + name);
-        if (!name.isEmpty() && QFileInfo(name).fileName() == name && file.open(QIODevice::ReadOnly))
-            m_pasteboard.writePng(file.readAll());
-        break;
-    }
-    case ClipCategory::File:
-        m_pasteboard.writeFile(clip.text);
-        break;
-    default:
-        m_pasteboard.writeText(clip.text);
-        break;
-    }
+        return std::nullopt;
+    return m_newestRecorded;
 }
 
 } // namespace vantor

@@ -43,15 +43,15 @@ public:
     // Starts the poll timer and the tracking of application activations.
     void start();
 
-    // The next detected change is skipped (set right before the application writes the clipboard).
-    void setIgnoreNextChange(bool ignore) { m_ignoreNextChange = ignore; }
-    bool ignoreNextChange() const { return m_ignoreNextChange; }
-
     // Called on the main thread with every clip as stored.
     std::function<void(const ClipItem&)> onNewItem;
 
     // One poll; the timer calls it every 0.3 s.
     void poll();
+
+    // The newest clip stored from the clipboard content of `changeCount`, if any: what is
+    // served again when that content's owner quits.
+    std::optional<ClipItem> recordedFrom(qint64 changeCount) const;
 
     // Waits for image work that is still running (tests, shutdown).
     void waitForBackgroundWork();
@@ -72,7 +72,6 @@ private:
     void storeText(const QString& text, const Source& source);
     void storeImageOffMain(const QByteArray& data, bool isPng, const QString& mimeType, const Source& source);
     void deliver(const ClipItem& stored, qint64 changeCount);
-    void ownerVanished(qint64 changeCount);
 
     ClipStore& m_store;
     platform::Pasteboard& m_pasteboard;
@@ -88,10 +87,8 @@ private:
     std::optional<platform::RunningApplication> m_previousFrontmost;
     QDateTime m_frontmostSince;
     bool m_observingActivations = false;
-    bool m_ignoreNextChange = false;
 
-    // The newest clip this monitor stored and the change it came from, so that content
-    // whose owner quits can be served again (X11 clipboards die with their owner).
+    // The newest clip this monitor stored and the change it came from.
     std::optional<ClipItem> m_newestRecorded;
     qint64 m_newestRecordedChange = -1;
 };

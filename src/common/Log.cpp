@@ -9,6 +9,12 @@
 
 namespace vantor {
 
+Q_LOGGING_CATEGORY(lcApp, "vantor.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcClipboard, "vantor.clipboard", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettings, "vantor.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPanels, "vantor.panels", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPlatform, "vantor.platform", QtWarningMsg)
+
 namespace {
 std::atomic<LogSink> testSink{nullptr};
 std::once_flag syslogOpened;

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 namespace vantor {
+
+// Our own diagnostics, one category per subsystem; warnings and above are shown by default.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcClipboard)
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+Q_DECLARE_LOGGING_CATEGORY(lcPanels)
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 
 // Writes one of the program's fixed diagnostic lines ("Vantor: …") to the system log and to
 // standard error. Thread-safe. Our own debugging output uses logging categories instead.

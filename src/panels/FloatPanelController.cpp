@@ -1,6 +1,7 @@
 #include "panels/FloatPanelController.h"
 
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "panels/PanelTabSource.h"
 #include "panels/FloatPanelPlacement.h"
 #include "panels/NotchPanel.h"
 #include "platform/Workspace.h"
@@ -59,10 +60,10 @@ QSizeF sizeFromSettings(const AppSettings& settings)
 } // namespace
 
 FloatPanelController::FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects,
-                                           ClipboardViewModel& viewModel, AppSettings& settings,
+                                           ClipHistory& history, const PanelTabs& tabs, AppSettings& settings,
                                            platform::Workspace& workspace, std::function<bool()> reduceMotion,
                                            Scheduler* scheduler, QObject* parent)
-    : QObject(parent), m_engine(engine), m_effects(effects), m_viewModel(viewModel), m_settings(settings),
+    : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
       m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings)),
       m_contentSource(defaultContentSource())
@@ -92,19 +93,20 @@ QScreen* FloatPanelController::screenAt(QPoint position)
     return QGuiApplication::primaryScreen();
 }
 
-void FloatPanelController::open(QPoint globalPosition)
+void FloatPanelController::open(const PanelOpening& opening)
 {
     if (m_open)
         return;
+    const QPoint globalPosition = opening.pointer;
     QScreen* screen = screenAt(globalPosition);
     if (screen == nullptr)
         return;
     m_previousWindow = windowToRestore();
 
     m_session.reset(true);
-    m_viewModel.setSearchQuery(QString());
-    m_viewModel.setCategoryFilter(std::nullopt);
-    m_viewModel.reload();
+    m_session.setSearchQuery(QString());
+    m_session.setCategoryFilter(std::nullopt);
+    m_history.reload();
 
     const FloatPanelPlacement::Placement placement
         = FloatPanelPlacement::place(globalPosition, screen->availableGeometry(), sizeFromSettings(m_settings));
@@ -119,6 +121,7 @@ void FloatPanelController::open(QPoint globalPosition)
     if (m_orderOutTask)
         m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
     m_open = true;
+    Q_EMIT openChanged();
     m_panel->setGeometry(placement.window);
     m_panel->show();
     m_panel->raise();
@@ -165,6 +168,7 @@ void FloatPanelController::close()
     if (!m_open)
         return;
     m_open = false;
+    Q_EMIT openChanged();
     if (m_openTask)
         m_scheduler.cancel(*std::exchange(m_openTask, std::nullopt));
     // Keys typed from now on belong to the application in front again.
@@ -203,7 +207,7 @@ bool FloatPanelController::handleNavigation(NavKey key)
     if (!m_open)
         return false;
     return m_session.handleNavigation(
-        key, [this](PanelSessionState::Tab tab) { return PanelSessionState::navigationItems(m_viewModel, tab); },
+        key, [this](PanelSessionState::Tab tab) { return m_session.navigationItems(m_tabs, tab); },
         [this](const ClipItem& item) { activateItem(item); });
 }
 
@@ -256,7 +260,6 @@ void FloatPanelController::createPanel()
     m_panel = std::make_unique<NotchPanel>(m_engine, m_effects, NotchPanel::Level::Floating);
     m_panel->setTitle(QStringLiteral("Vantor"));
     const QVariantMap properties{
-        {QStringLiteral("viewModel"), QVariant::fromValue<QObject*>(&m_viewModel)},
         {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
         {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
         {QStringLiteral("contentSource"), m_contentSource},

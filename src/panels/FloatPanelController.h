@@ -3,6 +3,7 @@
 #include "clipboard/ClipItem.h"
 #include "keyboard/NavKey.h"
 #include "panels/FloatPanelState.h"
+#include "panels/Panel.h"
 #include "panels/PanelSessionState.h"
 #include "panels/Scheduler.h"
 
@@ -24,7 +25,8 @@ class QTimer;
 namespace vantor {
 
 class AppSettings;
-class ClipboardViewModel;
+class ClipHistory;
+class PanelTabs;
 class NotchPanel;
 namespace platform {
 class WindowEffects;
@@ -37,7 +39,7 @@ class Workspace;
 // the navigation keys, Escape and clicks anywhere on the screen come from the keyboard tap
 // through the application (handleNavigation, close, handleGlobalMouseDown).
 // Main thread only.
-class FloatPanelController : public QObject {
+class FloatPanelController final : public Panel {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds closeAnimationTime{180};
@@ -46,23 +48,24 @@ public:
 
     // `reduceMotion` is asked at every opening and closing. Without a scheduler the
     // controller runs its timers on the event loop.
-    FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipboardViewModel& viewModel,
-                         AppSettings& settings, platform::Workspace& workspace, std::function<bool()> reduceMotion,
-                         Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+    FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
+                         const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
+                         std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~FloatPanelController() override;
 
     const FloatPanelState& state() const { return m_state; }
-    PanelSessionState& session() { return m_session; }
+    PanelSessionState& session() override { return m_session; }
     const PanelSessionState& session() const { return m_session; }
 
     // Open from open() until close(); the view's state follows one event-loop turn later.
-    bool isOpen() const { return m_open; }
+    bool isOpen() const override { return m_open; }
 
-    // Opens the panel for a pointer position in global screen coordinates. Does nothing
-    // while open.
-    void open(QPoint globalPosition);
+    // Opens the panel at the pointer position (global screen coordinates); it is always
+    // driven from the keyboard. Does nothing while open.
+    void open(const PanelOpening& opening) override;
+    void open(QPoint globalPosition) { open(PanelOpening{globalPosition, true}); }
     // Closes the panel; does nothing while closed.
-    void close();
+    void close() override;
 
     // Creates the window and its view ahead of the first opening, so that the first opening
     // is as quick as the later ones and its keyboard grab is in place before the user types.
@@ -70,12 +73,12 @@ public:
 
     // A navigation key while the panel is open. False when closed, and for a digit while the
     // search field has focus.
-    bool handleNavigation(NavKey key);
+    bool handleNavigation(NavKey key) override;
 
     // A mouse button went down somewhere on the screen (X button numbers: 1 left, 3 right).
     // A left or right click outside the drawn panel closes it, unless the shelf is shown
     // (files are then picked elsewhere and dragged onto it).
-    Q_SLOT void handleGlobalMouseDown(int button, QPoint globalPosition);
+    void handleGlobalMouseDown(int button, QPoint globalPosition) override;
 
     // Picking a clip or the settings button in the panel's content.
     Q_SLOT void activateItem(const vantor::ClipItem& item);
@@ -111,7 +114,8 @@ private:
 
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
-    ClipboardViewModel& m_viewModel;
+    ClipHistory& m_history;
+    const PanelTabs& m_tabs;
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
     std::function<bool()> m_reduceMotion;

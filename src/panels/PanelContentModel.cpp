@@ -1,7 +1,9 @@
 #include "panels/PanelContentModel.h"
 
 #include "clipboard/ClipTitle.h"
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "panels/ClipPresentation.h"
+#include "panels/PanelTabSource.h"
 #include "panels/HexColor.h"
 
 #include <QRegularExpression>
@@ -61,10 +63,18 @@ QVariantMap chip(const QString& category, const QString& label)
 
 } // namespace
 
-PanelContentModel::PanelContentModel(ClipboardViewModel& viewModel, PanelSessionState& session, QObject* parent)
-    : QAbstractListModel(parent), m_viewModel(viewModel), m_session(session)
+PanelContentModel::PanelContentModel(ClipHistory& history, const PanelTabs& tabs, ClipPresentation& presentation,
+                                     PanelSessionState& session, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_history(history)
+    , m_tabs(tabs)
+    , m_presentation(presentation)
+    , m_session(session)
 {
-    connect(&m_viewModel, &ClipboardViewModel::listsChanged, this, &PanelContentModel::rebuild);
+    for (const Tab tab : {Tab::History, Tab::Pinned, Tab::Shelf})
+        connect(&m_tabs.source(tab), &PanelTabSource::changed, this, &PanelContentModel::rebuild);
+    connect(&m_session, &PanelSessionState::searchQueryChanged, this, &PanelContentModel::rebuild);
+    connect(&m_session, &PanelSessionState::categoryFilterChanged, this, &PanelContentModel::rebuild);
     connect(&m_session, &PanelSessionState::activeTabChanged, this, [this] {
         m_now = QDateTime::currentDateTimeUtc();
         // Another tab is another list: nothing of the old one's place is worth keeping.
@@ -78,9 +88,8 @@ PanelContentModel::PanelContentModel(ClipboardViewModel& viewModel, PanelSession
     connect(&m_session, &PanelSessionState::openGenerationChanged, this, &PanelContentModel::rebuild);
 
     // The selection follows what the user narrows or switches to.
-    connect(&m_viewModel, &ClipboardViewModel::searchQueryChanged, this, &PanelContentModel::resetSelectionToFirst);
-    connect(&m_viewModel, &ClipboardViewModel::categoryFilterChanged, this,
-            &PanelContentModel::resetSelectionToFirst);
+    connect(&m_session, &PanelSessionState::searchQueryChanged, this, &PanelContentModel::resetSelectionToFirst);
+    connect(&m_session, &PanelSessionState::categoryFilterChanged, this, &PanelContentModel::resetSelectionToFirst);
     connect(&m_session, &PanelSessionState::activeTabChanged, this, &PanelContentModel::resetSelectionToFirst);
     connect(&m_session, &PanelSessionState::selectedIndexChanged, this, &PanelContentModel::onSelectionChanged);
     rebuild();
@@ -158,19 +167,18 @@ QVariant PanelContentModel::data(const QModelIndex& index, int role) const
 
 QVariant PanelContentModel::lazyData(const Row& row, int role) const
 {
-    auto& viewModel = const_cast<ClipboardViewModel&>(m_viewModel);
     switch (role) {
     case MetaLineRole:
         if (!row.metaLine)
-            row.metaLine = m_viewModel.metaLine(row.item, m_now);
+            row.metaLine = ClipPresentation::metaLine(row.item, m_now);
         return *row.metaLine;
     case HasThumbnailRole:
         if (!row.hasThumbnail)
-            row.hasThumbnail = row.item.category == ClipCategory::Image && viewModel.thumbnail(row.item).has_value();
+            row.hasThumbnail = row.item.category == ClipCategory::Image && m_presentation.thumbnail(row.item).has_value();
         return *row.hasThumbnail;
     case HasAppIconRole:
         if (!row.hasAppIcon)
-            row.hasAppIcon = viewModel.appIcon(row.item).has_value();
+            row.hasAppIcon = m_presentation.appIcon(row.item).has_value();
         return *row.hasAppIcon;
     default:
         return {};
@@ -210,7 +218,7 @@ PanelContentModel::ContentState PanelContentModel::contentState() const
     case Tab::History:
         break;
     }
-    if (m_viewModel.items().isEmpty())
+    if (m_tabs.source(Tab::History).totalCount() == 0)
         return ContentState::HistoryEmpty;
     return m_rows.isEmpty() ? ContentState::NoResults : ContentState::List;
 }
@@ -235,12 +243,10 @@ QString PanelContentModel::contentName() const
 QString PanelContentModel::countText() const
 {
     if (m_session.activeTab() == Tab::Shelf) {
-        // No shelf exists yet: it holds nothing.
-        const int shelfCount = 0;
         //% "%1 items on the shelf"
-        return qtTrId("footer.shelfCount").arg(shelfCount);
+        return qtTrId("footer.shelfCount").arg(m_tabs.source(Tab::Shelf).totalCount());
     }
-    const auto n = m_viewModel.items().size();
+    const auto n = m_tabs.source(Tab::History).totalCount();
     if (n == 1)
         //% "1 clip"
         return qtTrId("footer.count.one");
@@ -250,12 +256,12 @@ QString PanelContentModel::countText() const
 
 bool PanelContentModel::hasPinnedItems() const
 {
-    return !m_viewModel.pinnedItems().isEmpty();
+    return !clipLists::pinned(m_history.items(), m_session.query()).isEmpty();
 }
 
 QVariantList PanelContentModel::chips() const
 {
-    const QList<ClipCategory> categories = m_viewModel.availableCategories();
+    const QList<ClipCategory> categories = clipLists::availableCategories(m_history.items());
     if (categories.size() < 2)
         return {};
     //% "All"
@@ -267,7 +273,8 @@ QVariantList PanelContentModel::chips() const
 
 QString PanelContentModel::activeCategory() const
 {
-    return m_viewModel.categoryFilterRaw();
+    const std::optional<ClipCategory> category = m_session.categoryFilter();
+    return category ? rawValue(*category) : QString();
 }
 
 const PanelContentModel::Row* PanelContentModel::rowWithId(const QString& clipId) const
@@ -296,7 +303,7 @@ void PanelContentModel::activate(const QString& clipId)
 void PanelContentModel::togglePin(const QString& clipId)
 {
     if (const std::optional<ClipItem> item = clipWithId(clipId))
-        m_viewModel.togglePin(*item);
+        m_history.togglePin(*item);
 }
 
 void PanelContentModel::deleteItem(const QString& clipId)
@@ -304,18 +311,19 @@ void PanelContentModel::deleteItem(const QString& clipId)
     const std::optional<ClipItem> item = clipWithId(clipId);
     if (!item)
         return;
-    m_viewModel.deleteItem(*item);
+    m_history.deleteItem(*item);
     resetSelectionToFirst();
 }
 
 void PanelContentModel::unpinAll()
 {
-    m_viewModel.unpinAll();
+    m_history.unpinAll();
 }
 
 void PanelContentModel::setCategory(const QString& raw)
 {
-    m_viewModel.setCategoryFilterRaw(raw);
+    // A string that names no category clears the filter.
+    m_session.setCategoryFilter(clipCategoryFromRaw(raw));
 }
 
 bool PanelContentModel::dropOnto(const QString& droppedText, const QString& targetClipId)
@@ -324,12 +332,10 @@ bool PanelContentModel::dropOnto(const QString& droppedText, const QString& targ
     if (!draggedId)
         return false;
     const Row* target = rowWithId(targetClipId);
-    const QList<ClipItem>& items = m_viewModel.items();
-    const auto dragged = std::find_if(items.cbegin(), items.cend(),
-                                      [&](const ClipItem& item) { return item.id == draggedId; });
+    const std::optional<ClipItem> dragged = m_history.find(*draggedId);
     // A number that names no clip is still a well-formed drop; it just moves nothing.
-    if (target != nullptr && target->reorderable && dragged != items.cend())
-        m_viewModel.movePin(*dragged, target->item);
+    if (target != nullptr && target->reorderable && dragged)
+        m_history.movePin(*dragged, target->item);
     return true;
 }
 
@@ -337,7 +343,7 @@ void PanelContentModel::resetSelectionToFirst()
 {
     if (!m_session.keyboardMode())
         return;
-    const bool empty = PanelSessionState::navigationItems(m_viewModel, m_session.activeTab()).isEmpty();
+    const bool empty = m_session.navigationItems(m_tabs, m_session.activeTab()).isEmpty();
     m_session.setSelectedIndex(empty ? std::nullopt : std::optional<int>(0));
 }
 
@@ -364,38 +370,17 @@ QString PanelContentModel::dragPreviewText(const ClipItem& item)
 
 QList<PanelContentModel::Row> PanelContentModel::buildRows() const
 {
-    struct Section {
-        QString label;
-        QList<ClipItem> items;
-        bool reorderable;
-    };
-    QList<Section> sections;
-    switch (m_session.activeTab()) {
-    case Tab::History:
-        sections.append({QString(), m_viewModel.filtered(), false});
-        break;
-    case Tab::Pinned:
-        //% "Pinned"
-        sections.append({qtTrId("section.pinned"), m_viewModel.pinnedItems(), true});
-        //% "Frequently used"
-        sections.append({qtTrId("section.frequent"), m_viewModel.frequentItems(), false});
-        break;
-    case Tab::Shelf:
-        break;
-    }
     //% "Image"
     const QString imageTitle = qtTrId("clip.image.title");
     QList<Row> rows;
-    for (const Section& section : sections) {
-        for (const ClipItem& item : section.items) {
-            Row row;
-            row.item = item;
-            row.flatIndex = static_cast<int>(rows.size());
-            row.title = clipTitle(item, imageTitle);
-            row.section = section.label;
-            row.reorderable = section.reorderable;
-            rows.append(row);
-        }
+    for (const PanelRow& source : m_tabs.source(m_session.activeTab()).rows(m_session.query())) {
+        Row row;
+        row.item = source.item;
+        row.flatIndex = static_cast<int>(rows.size());
+        row.title = clipTitle(source.item, imageTitle);
+        row.section = source.section;
+        row.reorderable = source.reorderable;
+        rows.append(row);
     }
     return rows;
 }
@@ -456,7 +441,7 @@ void PanelContentModel::onSelectionChanged()
     const std::optional<int> selected = m_session.selectedIndex();
     if (!selected)
         return;
-    const QList<ClipItem> items = PanelSessionState::navigationItems(m_viewModel, m_session.activeTab());
+    const QList<ClipItem> items = m_session.navigationItems(m_tabs, m_session.activeTab());
     if (*selected >= items.size() || !items.at(*selected).id)
         return;
     Q_EMIT scrollToRowRequested(*selected);

@@ -12,7 +12,9 @@
 
 namespace vantor {
 
-class ClipboardViewModel;
+class ClipHistory;
+class ClipPresentation;
+class PanelTabs;
 
 // What the clipboard panel's content view shows, for one panel: the rows of the active tab
 // (with the section of each row and its index in the tab's navigation list), the tab's
@@ -54,7 +56,8 @@ public:
         HasSwatchColorRole,
     };
 
-    PanelContentModel(ClipboardViewModel& viewModel, PanelSessionState& session, QObject* parent = nullptr);
+    PanelContentModel(ClipHistory& history, const PanelTabs& tabs, ClipPresentation& presentation,
+                      PanelSessionState& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -74,7 +77,7 @@ public:
     // The clip shown in the row with that id, if there is one.
     std::optional<ClipItem> clipWithId(const QString& clipId) const;
 
-    // Row actions, by the clip's id. Store failures are dropped by the view model, which
+    // Row actions, by the clip's id. Store failures are dropped by the history, which
     // reloads either way.
     Q_INVOKABLE void activate(const QString& clipId);
     Q_INVOKABLE void togglePin(const QString& clipId);
@@ -128,7 +131,9 @@ private:
     const Row* rowWithId(const QString& clipId) const;
     QVariant lazyData(const Row& row, int role) const;
 
-    ClipboardViewModel& m_viewModel;
+    ClipHistory& m_history;
+    const PanelTabs& m_tabs;
+    ClipPresentation& m_presentation;
     PanelSessionState& m_session;
     QList<Row> m_rows;
     // The time the meta lines are phrased against: the latest rebuild.

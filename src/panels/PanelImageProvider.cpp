@@ -1,7 +1,8 @@
 #include "panels/PanelImageProvider.h"
 
 #include "clipboard/ClipItem.h"
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "panels/ClipPresentation.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelSymbols.h"
 
@@ -40,16 +41,16 @@ QColor colorFromHexDigits(const QString& digits)
 
 } // namespace
 
-PanelImageProvider::PanelImageProvider(ClipboardViewModel& viewModel)
-    : QQuickImageProvider(QQuickImageProvider::Image), m_viewModel(&viewModel)
+PanelImageProvider::PanelImageProvider(ClipHistory& history, ClipPresentation& presentation)
+    : QQuickImageProvider(QQuickImageProvider::Image), m_history(&history), m_presentation(presentation)
 {
 }
 
-void PanelImageProvider::install(QQmlEngine& engine, ClipboardViewModel& viewModel)
+void PanelImageProvider::install(QQmlEngine& engine, ClipHistory& history, ClipPresentation& presentation)
 {
     const QString id = QString::fromLatin1(providerId);
     if (engine.imageProvider(id) == nullptr)
-        engine.addImageProvider(id, new PanelImageProvider(viewModel));
+        engine.addImageProvider(id, new PanelImageProvider(history, presentation));
 }
 
 QImage PanelImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
@@ -58,7 +59,7 @@ QImage PanelImageProvider::requestImage(const QString& id, QSize* size, const QS
     const QStringList parts = id.split(QLatin1Char('/'));
     const QString kind = parts.value(0);
     const QString name = QUrl::fromPercentEncoding(parts.value(1).toUtf8());
-    const bool onModelThread = m_viewModel && QThread::currentThread() == m_viewModel->thread();
+    const bool onModelThread = m_history && QThread::currentThread() == m_history->thread();
     if (kind == QLatin1String("symbol")) {
         image = panelSymbols::render(name, orDefault(requestedSize, defaultSymbolSize),
                                      colorFromHexDigits(parts.value(2)));
@@ -79,7 +80,7 @@ QImage PanelImageProvider::thumbnail(const QString& fileName, const QSize& reque
     ClipItem item;
     item.category = ClipCategory::Image;
     item.imageFileName = fileName;
-    const std::optional<QImage> thumb = m_viewModel->thumbnail(item);
+    const std::optional<QImage> thumb = m_presentation.thumbnail(item);
     if (!thumb)
         return {};
     const QImage square = requestedSize.isEmpty()
@@ -101,7 +102,7 @@ QImage PanelImageProvider::appIcon(const QString& appId, const QSize& requestedS
 {
     ClipItem item;
     item.sourceAppBundleID = appId;
-    const std::optional<QIcon> icon = m_viewModel->appIcon(item);
+    const std::optional<QIcon> icon = m_presentation.appIcon(item);
     if (!icon)
         return {};
     const QSize side = orDefault(requestedSize, defaultIconSize);
@@ -114,13 +115,8 @@ QImage PanelImageProvider::appIcon(const QString& appId, const QSize& requestedS
 QImage PanelImageProvider::dragPreview(const QString& clipId, const QColor& text, const QColor& plate)
 {
     const std::optional<qint64> id = PanelContentModel::parseClipId(clipId);
-    QString label;
-    for (const ClipItem& item : m_viewModel->items()) {
-        if (id && item.id == id) {
-            label = PanelContentModel::dragPreviewText(item);
-            break;
-        }
-    }
+    const std::optional<ClipItem> item = id ? m_history->find(*id) : std::nullopt;
+    const QString label = item ? PanelContentModel::dragPreviewText(*item) : QString();
     QFont font;
     font.setPixelSize(dragPreviewFontPixels);
     const QFontMetricsF metrics(font);

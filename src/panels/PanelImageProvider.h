@@ -7,7 +7,8 @@ class QQmlEngine;
 
 namespace vantor {
 
-class ClipboardViewModel;
+class ClipHistory;
+class ClipPresentation;
 
 // The pictures of the panel views, under "image://vantor/…":
 //   thumbnail/<image file name>/<radius>   an image clip's square thumbnail, corners rounded
@@ -15,15 +16,15 @@ class ClipboardViewModel;
 //   symbol/<name>/<RRGGBB or AARRGGBB>     one of the panel symbols in that colour
 //   dragpreview/<clip id>/<text colour>/<plate colour>  the picture under a dragged row
 // Names and ids are percent-encoded. Served on the main thread only (images of the panels
-// load synchronously): the view model is not thread-safe.
+// load synchronously): the history is not thread-safe.
 class PanelImageProvider : public QQuickImageProvider {
 public:
     static constexpr const char* providerId = "vantor";
 
-    explicit PanelImageProvider(ClipboardViewModel& viewModel);
+    PanelImageProvider(ClipHistory& history, ClipPresentation& presentation);
 
     // Adds the provider to `engine` unless it has one already.
-    static void install(QQmlEngine& engine, ClipboardViewModel& viewModel);
+    static void install(QQmlEngine& engine, ClipHistory& history, ClipPresentation& presentation);
 
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
@@ -32,7 +33,8 @@ private:
     QImage appIcon(const QString& appId, const QSize& requestedSize);
     QImage dragPreview(const QString& clipId, const QColor& text, const QColor& plate);
 
-    QPointer<ClipboardViewModel> m_viewModel;
+    QPointer<ClipHistory> m_history;
+    ClipPresentation& m_presentation;
 };
 
 } // namespace vantor

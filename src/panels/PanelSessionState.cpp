@@ -1,6 +1,6 @@
 #include "panels/PanelSessionState.h"
 
-#include "panels/ClipboardViewModel.h"
+#include "panels/PanelTabSource.h"
 
 #include <algorithm>
 
@@ -45,6 +45,22 @@ void PanelSessionState::setSearchFocused(bool focused)
     Q_EMIT isSearchFocusedChanged();
 }
 
+void PanelSessionState::setSearchQuery(const QString& text)
+{
+    if (m_query.searchText == text)
+        return;
+    m_query.searchText = text;
+    Q_EMIT searchQueryChanged();
+}
+
+void PanelSessionState::setCategoryFilter(std::optional<ClipCategory> category)
+{
+    if (m_query.category == category)
+        return;
+    m_query.category = category;
+    Q_EMIT categoryFilterChanged();
+}
+
 void PanelSessionState::reset(bool keyboard)
 {
     setActiveTab(Tab::History);
@@ -77,17 +93,9 @@ PanelSessionState::Tab PanelSessionState::nextTab(Tab tab)
     return Tab::History;
 }
 
-QList<ClipItem> PanelSessionState::navigationItems(const ClipboardViewModel& viewModel, Tab tab)
+QList<ClipItem> PanelSessionState::navigationItems(const PanelTabs& tabs, Tab tab) const
 {
-    switch (tab) {
-    case Tab::History:
-        return viewModel.filtered();
-    case Tab::Pinned:
-        return viewModel.pinnedItems() + viewModel.frequentItems();
-    case Tab::Shelf:
-        break;
-    }
-    return {};
+    return tabs.items(tab, m_query);
 }
 
 bool PanelSessionState::handleNavigation(NavKey key, const ItemsOf& itemsOf,

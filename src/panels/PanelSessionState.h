@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clipboard/ClipItem.h"
+#include "clipboard/ClipQuery.h"
 #include "keyboard/NavKey.h"
 
 #include <QList>
@@ -11,10 +12,11 @@
 
 namespace vantor {
 
-class ClipboardViewModel;
+class PanelTabs;
 
 // What one opening of a panel is doing: the tab shown, the selected row, whether the keys
-// drive the selection, and whether the search field has focus. The panel's views bind to
+// drive the selection, whether the search field has focus, and what the panel's search text
+// and category chip narrow its lists to. The panel's views bind to
 // it, so the keyboard and the mouse act on one selection. Main thread only.
 class PanelSessionState : public QObject {
     Q_OBJECT
@@ -24,6 +26,7 @@ class PanelSessionState : public QObject {
     Q_PROPERTY(bool keyboardMode READ keyboardMode WRITE setKeyboardMode NOTIFY keyboardModeChanged)
     Q_PROPERTY(bool isSearchFocused READ isSearchFocused WRITE setSearchFocused NOTIFY isSearchFocusedChanged)
     Q_PROPERTY(int openGeneration READ openGeneration NOTIFY openGenerationChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
 public:
     enum class Tab { History, Pinned, Shelf };
     Q_ENUM(Tab)
@@ -47,6 +50,12 @@ public:
 
     int openGeneration() const { return m_openGeneration; }
 
+    QString searchQuery() const { return m_query.searchText; }
+    void setSearchQuery(const QString& text);
+    std::optional<ClipCategory> categoryFilter() const { return m_query.category; }
+    void setCategoryFilter(std::optional<ClipCategory> category);
+    const ClipQuery& query() const { return m_query; }
+
     // Prepares the state for a new opening of the panel.
     Q_INVOKABLE void reset(bool keyboard);
 
@@ -58,8 +67,9 @@ public:
     // The tab after `tab` in the cycle History → Pinned → Shelf → History.
     static Tab nextTab(Tab tab);
 
-    // The clips of a tab in the order its rows are shown: what selectedIndex indexes.
-    static QList<ClipItem> navigationItems(const ClipboardViewModel& viewModel, Tab tab);
+    // The clips of a tab in the order its rows are shown, narrowed by this session's query:
+    // what selectedIndex indexes.
+    QList<ClipItem> navigationItems(const PanelTabs& tabs, Tab tab) const;
 
     // A panel's reaction to a navigation key while it is open: moves the selection,
     // switches the tab, or activates a row through `activate`. False only for a digit
@@ -74,6 +84,8 @@ Q_SIGNALS:
     void keyboardModeChanged();
     void isSearchFocusedChanged();
     void openGenerationChanged();
+    void searchQueryChanged();
+    void categoryFilterChanged();
 
 private:
     Tab m_activeTab = Tab::History;
@@ -81,6 +93,7 @@ private:
     bool m_keyboardMode = false;
     bool m_isSearchFocused = false;
     int m_openGeneration = 0;
+    ClipQuery m_query;
 };
 
 } // namespace vantor

@@ -1,6 +1,6 @@
 #include "app/PasteService.h"
 
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -20,15 +20,15 @@ struct Keystroke {
 const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242, {}};
 const platform::RunningApplication terminal{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 4343, {}};
 
-class PasteServiceTest : public ClipboardViewModelTest {
+class PasteServiceTest : public ClipHistoryTest {
 protected:
     void SetUp() override
     {
-        ClipboardViewModelTest::SetUp();
+        ClipHistoryTest::SetUp();
         m_workspace.setOwnPid(1000);
         m_workspace.setFrontmostApplication(editor);
         m_service = std::make_unique<PasteService>(
-            model(), m_settings, m_workspace, m_sounds,
+            model().writer, m_settings, m_workspace, m_sounds,
             PasteService::Keyboard{[this] { return m_trusted; },
                                    [this](std::optional<qint64> pid, bool isTerminal) {
                                        m_keystrokes.append({pid, isTerminal});

@@ -1,5 +1,7 @@
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipHistory.h"
+#include "clipboard/ClipboardWriter.h"
 #include "common/Log.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -93,11 +95,6 @@ TEST_F(ClipboardMonitorTest, RecordsChangesAfterCreationOnly)
 
 TEST_F(ClipboardMonitorTest, SkipsOwnSecretAndTransientContent)
 {
-    m_monitor->setIgnoreNextChange(true);
-    m_pasteboard.copyText(QStringLiteral("our own write"));
-    m_monitor->poll();
-    EXPECT_FALSE(m_monitor->ignoreNextChange());
-
     m_pasteboard.writeText(QStringLiteral("served by us"));
     m_monitor->poll();
 
@@ -295,6 +292,8 @@ TEST_F(ClipboardMonitorTest, LogsStoreFailuresAndGoesOn)
 
 TEST_F(ClipboardMonitorTest, ServesTheNewestClipWhenItsOwnerQuits)
 {
+    ClipHistory clips(m_store);
+    ClipboardWriter writer(clips, *m_monitor, m_pasteboard);
     m_pasteboard.copyText(QStringLiteral("keep me"));
     m_monitor->poll();
     m_pasteboard.simulateOwnerVanished();

@@ -1,4 +1,4 @@
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include <QFile>
 #include <QIcon>
@@ -33,7 +33,7 @@ bool near(QRgb actual, QRgb expected)
         && close(qBlue(actual), qBlue(expected)) && qAlpha(actual) == 255;
 }
 
-class ThumbnailTest : public ClipboardViewModelTest, public testing::WithParamInterface<bool> {};
+class ThumbnailTest : public ClipHistoryTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ThumbnailTest, ShowsTheScaledCentre)
 {
@@ -59,14 +59,14 @@ TEST_P(ThumbnailTest, ShowsTheScaledCentre)
 INSTANTIATE_TEST_SUITE_P(Orientations, ThumbnailTest, testing::Values(true, false),
                          [](const auto& testInfo) { return testInfo.param ? "Wide" : "Tall"; });
 
-TEST_F(ClipboardViewModelTest, ThumbnailIsCachedOnlyWhenMade)
+TEST_F(ClipHistoryTest, ThumbnailIsCachedOnlyWhenMade)
 {
     ClipItem item;
     item.category = ClipCategory::Image;
     item.text = QStringLiteral("img:222222222222222222222222");
     item.imageFileName = QStringLiteral("LATE.png");
     const ClipItem clip = add(item);
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
 
     EXPECT_FALSE(vm.thumbnail(clip).has_value());
 
@@ -84,7 +84,7 @@ TEST_F(ClipboardViewModelTest, ThumbnailIsCachedOnlyWhenMade)
     EXPECT_EQ(*again, *made);
 }
 
-TEST_F(ClipboardViewModelTest, UndecodableImageGivesNoThumbnail)
+TEST_F(ClipHistoryTest, UndecodableImageGivesNoThumbnail)
 {
     QFile file(imagePath(QStringLiteral("BAD.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -99,7 +99,7 @@ TEST_F(ClipboardViewModelTest, UndecodableImageGivesNoThumbnail)
 
 // ---------------------------------------------------------------- application icons
 
-TEST_F(ClipboardViewModelTest, AppIconFromInstalledApplication)
+TEST_F(ClipHistoryTest, AppIconFromInstalledApplication)
 {
     const QString iconPath = QDir(m_dir.path()).filePath(QStringLiteral("editor.png"));
     QImage pixels(16, 16, QImage::Format_ARGB32);
@@ -109,7 +109,7 @@ TEST_F(ClipboardViewModelTest, AppIconFromInstalledApplication)
     ClipItem item;
     item.text = QStringLiteral("x");
     item.sourceAppBundleID = QStringLiteral("org.example.Editor");
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
 
     EXPECT_FALSE(vm.appIcon(ClipItem()).has_value());
     // Not installed: no icon, and the next call asks again.
@@ -125,7 +125,7 @@ TEST_F(ClipboardViewModelTest, AppIconFromInstalledApplication)
     EXPECT_TRUE(vm.appIcon(item).has_value());
 }
 
-TEST_F(ClipboardViewModelTest, AppIconThatCannotBeLoadedIsNone)
+TEST_F(ClipHistoryTest, AppIconThatCannotBeLoadedIsNone)
 {
     struct Case {
         const char* appId;
@@ -180,7 +180,7 @@ TEST(RelativeTime, ShortEnglishPhrases)
         {3 * 365 * day, "3 yr ago"},
     };
     for (const AgeCase& c : cases)
-        EXPECT_EQ(ClipboardViewModel::relativeTime(now.addMSecs(-c.elapsedMs), now),
+        EXPECT_EQ(ClipPresentation::relativeTime(now.addMSecs(-c.elapsedMs), now),
                   QString::fromUtf8(c.expected))
             << c.elapsedMs << " ms";
 }
@@ -190,13 +190,13 @@ TEST(RelativeTime, GermanPhrases)
     auto& app = *QCoreApplication::instance();
     ASSERT_TRUE(i18n::install(app, QLocale(QLocale::German)));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_EQ(ClipboardViewModel::relativeTime(now.addSecs(-59), now), QStringLiteral("gerade eben"));
-    EXPECT_EQ(ClipboardViewModel::relativeTime(now.addSecs(-61), now), QStringLiteral("vor 1 Min."));
-    EXPECT_EQ(ClipboardViewModel::relativeTime(now.addDays(-3), now), QStringLiteral("vor 3 Tagen"));
+    EXPECT_EQ(ClipPresentation::relativeTime(now.addSecs(-59), now), QStringLiteral("gerade eben"));
+    EXPECT_EQ(ClipPresentation::relativeTime(now.addSecs(-61), now), QStringLiteral("vor 1 Min."));
+    EXPECT_EQ(ClipPresentation::relativeTime(now.addDays(-3), now), QStringLiteral("vor 3 Tagen"));
     ASSERT_TRUE(i18n::install(app, QLocale(QLocale::English)));
 }
 
-TEST_F(ClipboardViewModelTest, MetaLineJoinsWhatExists)
+TEST_F(ClipHistoryTest, MetaLineJoinsWhatExists)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     struct Case {

@@ -1,5 +1,5 @@
 #include "ManualScheduler.h"
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include "panels/FloatPanelController.h"
 #include "panels/NotchPanel.h"
@@ -45,24 +45,25 @@ const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor")
                                           {}};
 constexpr quint64 editorWindow = 0x1200007;
 
-class FloatPanelControllerTest : public test::ClipboardViewModelTest {
+class FloatPanelControllerTest : public test::ClipHistoryTest {
 protected:
     static void SetUpTestSuite()
     {
-        test::ClipboardViewModelTest::SetUpTestSuite();
+        test::ClipHistoryTest::SetUpTestSuite();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
 
     void SetUp() override
     {
-        test::ClipboardViewModelTest::SetUp();
+        test::ClipHistoryTest::SetUp();
         ASSERT_TRUE(twoScreens);
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
         m_workspace.setFrontmostApplication(editor);
         m_workspace.setActiveWindow(editorWindow);
-        m_controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model(), *m_settings, m_workspace,
+        m_controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
+                                                              *m_settings, m_workspace,
                                                               [this] { return m_reduceMotion; }, &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
@@ -141,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
 {
     addText(QStringLiteral("older"));
-    model().setSearchQuery(QStringLiteral("zzz"));
-    model().setCategoryFilter(ClipCategory::Url);
-    addText(QStringLiteral("copied while closed"));
     PanelSessionState& session = m_controller->session();
+    session.setSearchQuery(QStringLiteral("zzz"));
+    session.setCategoryFilter(ClipCategory::Url);
+    addText(QStringLiteral("copied while closed"));
     session.setActiveTab(PanelSessionState::Tab::Pinned);
     session.setSelectedIndex(std::nullopt);
     session.setKeyboardMode(false);
@@ -157,9 +158,10 @@ TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
     EXPECT_TRUE(session.keyboardMode());
     EXPECT_FALSE(session.isSearchFocused());
     EXPECT_EQ(session.openGeneration(), generation + 1);
-    EXPECT_EQ(model().searchQuery(), QString());
-    EXPECT_EQ(model().categoryFilter(), std::nullopt);
-    EXPECT_EQ(test::texts(model().filtered()), test::strings({"copied while closed", "older"}));
+    EXPECT_EQ(session.searchQuery(), QString());
+    EXPECT_EQ(session.categoryFilter(), std::nullopt);
+    EXPECT_EQ(test::texts(session.navigationItems(model().tabs, PanelSessionState::Tab::History)),
+              test::strings({"copied while closed", "older"}));
 }
 
 // The view's state follows one turn after open(); the window stays for the closing motion.
@@ -403,7 +405,6 @@ TEST_F(FloatPanelControllerTest, HandsTheModelsToTheContent)
     EXPECT_EQ(content(), nullptr);
     m_controller->setContentModel(&first);
     ASSERT_NE(content(), nullptr);
-    EXPECT_EQ(content()->property("viewModel").value<QObject*>(), &model());
     EXPECT_EQ(content()->property("session").value<QObject*>(), &m_controller->session());
     EXPECT_EQ(content()->property("contentModel").value<QObject*>(), &first);
     EXPECT_EQ(content()->property("topInset").toDouble(), 0.0);
@@ -428,11 +429,12 @@ TEST_F(FloatPanelControllerTest, HostsTheModulesContentView)
                 warnings << error;
         }
     });
-    auto controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model(), *m_settings, m_workspace,
-                                                             [] { return false; }, &m_scheduler);
+    auto controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
+                                                             *m_settings, m_workspace, [] { return false; },
+                                                             &m_scheduler);
     ASSERT_EQ(controller->contentSource(), QUrl(QStringLiteral("qrc:/qt/qml/Vantor/PanelView.qml")));
     addText(QStringLiteral("first"));
-    PanelContentModel contentModel(model(), controller->session());
+    PanelContentModel contentModel(model().history, model().tabs, model().presentation, controller->session());
     controller->setContentModel(&contentModel);
     controller->open({500, 300});
     m_scheduler.advance(0ms);

@@ -2,7 +2,8 @@
 
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "panels/PanelTabSource.h"
 #include "panels/FloatPanelController.h"
 #include "panels/NotchPanel.h"
 #include "platform/PlatformFactory.h"
@@ -97,13 +98,14 @@ protected:
         m_monitor = std::make_unique<ClipboardMonitor>(
             *m_store, m_pasteboard, m_fakeWorkspace, [] { return QStringList(); },
             [](const QByteArray&, const QString&) { return std::optional<QByteArray>(); });
-        m_viewModel = std::make_unique<ClipboardViewModel>(*m_store, *m_monitor, m_pasteboard, m_fakeWorkspace);
+        m_history = std::make_unique<ClipHistory>(*m_store);
+        m_tabs = std::make_unique<PanelTabs>(*m_history);
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
         ASSERT_TRUE(m_settings->setCursorTransparency(0.5));
         m_effects = platform::createWindowEffects();
         m_workspace = platform::createWorkspace();
-        m_controller = std::make_unique<FloatPanelController>(m_engine, *m_effects, *m_viewModel, *m_settings,
+        m_controller = std::make_unique<FloatPanelController>(m_engine, *m_effects, *m_history, *m_tabs, *m_settings,
                                                               *m_workspace, [] { return false; });
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
@@ -195,7 +197,8 @@ protected:
     platform::FakeWorkspace m_fakeWorkspace;
     std::unique_ptr<ClipStore> m_store;
     std::unique_ptr<ClipboardMonitor> m_monitor;
-    std::unique_ptr<ClipboardViewModel> m_viewModel;
+    std::unique_ptr<ClipHistory> m_history;
+    std::unique_ptr<PanelTabs> m_tabs;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<platform::WindowEffects> m_effects;

@@ -1,4 +1,4 @@
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include "panels/HexColor.h"
 #include "panels/PanelContentModel.h"
@@ -26,12 +26,12 @@ void PrintTo(const RowView& row, std::ostream* out)
          << "\", " << row.reorderable << "}";
 }
 
-class PanelContentModelTest : public ClipboardViewModelTest {
+class PanelContentModelTest : public ClipHistoryTest {
 protected:
     PanelContentModel& content()
     {
         if (!m_content)
-            m_content = std::make_unique<PanelContentModel>(model(), m_session);
+            m_content = std::make_unique<PanelContentModel>(model().history, model().tabs, model().presentation, m_session);
         return *m_content;
     }
 
@@ -88,7 +88,7 @@ TEST_F(PanelContentModelTest, HistoryRowsAreTheFilteredClipsWithoutSections)
     EXPECT_EQ(role(2, PanelContentModel::ClipIdRole).toString(), idOf(old));
     EXPECT_EQ(content().contentState(), State::List);
 
-    model().setSearchQuery(QStringLiteral("report"));
+    m_session.setSearchQuery(QStringLiteral("report"));
     EXPECT_EQ(rows(), (QList<RowView>{{QStringLiteral("report.pdf"), 0, QString(), false}}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(PanelContentModelTest, SearchExcludingEveryPinnedClipHidesThePinnedSectio
 {
     addPinnedAndFrequent();
     m_session.setActiveTab(Tab::Pinned);
-    model().setSearchQuery(QStringLiteral("used"));
+    m_session.setSearchQuery(QStringLiteral("used"));
     const QString frequent = qtTrId("section.frequent");
     const QList<RowView> expected = {
         {QStringLiteral("used three times"), 0, frequent, false},
@@ -150,7 +150,7 @@ TEST_F(PanelContentModelTest, ContentStateByTabHistoryAndSearch)
         if (c.withClips)
             addPinnedAndFrequent();
         model().reload();
-        model().setSearchQuery(QString::fromUtf8(c.search));
+        m_session.setSearchQuery(QString::fromUtf8(c.search));
         m_session.setActiveTab(c.tab);
         EXPECT_EQ(content().contentState(), c.expected);
         EXPECT_EQ(content().rowCount() > 0, c.expected == State::List);
@@ -167,7 +167,7 @@ TEST_F(PanelContentModelTest, CountTextCountsTheWholeHistory)
     addText(QStringLiteral("two"));
     addText(QStringLiteral("three"));
     model().reload();
-    model().setSearchQuery(QStringLiteral("one"));
+    m_session.setSearchQuery(QStringLiteral("one"));
     EXPECT_EQ(content().countText(), QStringLiteral("3 clips")) << "not the filtered count";
     m_session.setActiveTab(Tab::Pinned);
     EXPECT_EQ(content().countText(), QStringLiteral("3 clips"));
@@ -178,7 +178,7 @@ TEST_F(PanelContentModelTest, CountTextCountsTheWholeHistory)
 // What changes the selection, in keyboard mode and without it.
 struct ResetCase {
     const char* name;
-    std::function<void(ClipboardViewModel&, PanelSessionState&)> change;
+    std::function<void(PanelSessionState&)> change;
     std::optional<int> inKeyboardMode;
 };
 
@@ -186,23 +186,23 @@ TEST_F(PanelContentModelTest, NarrowingOrSwitchingSelectsTheFirstRowInKeyboardMo
 {
     addPinnedAndFrequent();
     const ResetCase cases[] = {
-        {"typing", [](auto& vm, auto&) { vm.setSearchQuery(QStringLiteral("used")); }, 0},
-        {"typing without match", [](auto& vm, auto&) { vm.setSearchQuery(QStringLiteral("zzz")); }, std::nullopt},
-        {"chip", [](auto& vm, auto&) { vm.setCategoryFilter(ClipCategory::Text); }, 0},
-        {"chip without clips", [](auto& vm, auto&) { vm.setCategoryFilter(ClipCategory::Image); }, std::nullopt},
-        {"tab", [](auto&, auto& s) { s.setActiveTab(Tab::Pinned); }, 0},
-        {"shelf tab", [](auto&, auto& s) { s.setActiveTab(Tab::Shelf); }, std::nullopt},
+        {"typing", [](auto& s) { s.setSearchQuery(QStringLiteral("used")); }, 0},
+        {"typing without match", [](auto& s) { s.setSearchQuery(QStringLiteral("zzz")); }, std::nullopt},
+        {"chip", [](auto& s) { s.setCategoryFilter(ClipCategory::Text); }, 0},
+        {"chip without clips", [](auto& s) { s.setCategoryFilter(ClipCategory::Image); }, std::nullopt},
+        {"tab", [](auto& s) { s.setActiveTab(Tab::Pinned); }, 0},
+        {"shelf tab", [](auto& s) { s.setActiveTab(Tab::Shelf); }, std::nullopt},
     };
     for (bool keyboard : {true, false}) {
         for (const ResetCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (keyboard ? " (keyboard)" : " (mouse)"));
-            model().setSearchQuery(QString());
-            model().setCategoryFilter(std::nullopt);
+            m_session.setSearchQuery(QString());
+            m_session.setCategoryFilter(std::nullopt);
             m_session.setActiveTab(Tab::History);
             content();
             m_session.setKeyboardMode(keyboard);
             m_session.setSelectedIndex(2);
-            c.change(model(), m_session);
+            c.change(m_session);
             EXPECT_EQ(m_session.selectedIndex(), keyboard ? c.inKeyboardMode : std::optional<int>(2));
         }
     }
@@ -401,6 +401,26 @@ TEST_F(PanelContentModelTest, ChipsOnlyWithTwoCategories)
     content().setCategory(QStringLiteral("url"));
     EXPECT_EQ(content().activeCategory(), QStringLiteral("url"));
     EXPECT_EQ(titles(), strings({"https://example.org"}));
+}
+
+TEST_F(PanelContentModelTest, CategoryChipByRawValue)
+{
+    struct Case {
+        const char* raw;
+        std::optional<ClipCategory> expected;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"image", ClipCategory::Image, "image"}, {"url", ClipCategory::Url, "url"},
+        {"", std::nullopt, ""},                  {"Image", std::nullopt, ""},
+        {"pictures", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        m_session.setCategoryFilter(ClipCategory::Code);
+        content().setCategory(QString::fromLatin1(c.raw));
+        EXPECT_EQ(m_session.categoryFilter(), c.expected) << c.raw;
+        EXPECT_EQ(content().activeCategory(), QLatin1String(c.readBack)) << c.raw;
+    }
 }
 
 TEST_F(PanelContentModelTest, SelectionScrollsOnlyToRowsThatExist)

@@ -4,7 +4,9 @@
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "i18n/Translations.h"
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "panels/ClipPresentation.h"
+#include "panels/PanelTabSource.h"
 #include "panels/NotchPanel.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
@@ -79,24 +81,22 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     ClipStore store(dir.path());
-    platform::FakePasteboard pasteboard;
     platform::FakeWorkspace workspace;
-    ClipboardMonitor monitor(store, pasteboard, workspace, [] { return QStringList(); },
-                             [](const QByteArray&, const QString&) { return std::optional<QByteArray>(); });
     if (mode != QLatin1String("empty"))
         addSamples(store);
-    ClipboardViewModel viewModel(store, monitor, pasteboard, workspace);
+    ClipHistory history(store);
+    PanelTabs tabs(history);
+    ClipPresentation presentation(store, workspace);
     PanelSessionState session;
-    PanelContentModel content(viewModel, session);
+    PanelContentModel content(history, tabs, presentation, session);
 
     QQmlEngine engine;
-    PanelImageProvider::install(engine, viewModel);
+    PanelImageProvider::install(engine, history, presentation);
     platform::FakeWindowEffects effects;
     NotchPanel panel(engine, effects, NotchPanel::Level::Floating);
     const QString host = QStringLiteral(VANTOR_PREVIEW_HOST);
     if (!panel.loadSource(QUrl::fromLocalFile(host),
                           {{QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(&content)},
-                           {QStringLiteral("viewModel"), QVariant::fromValue<QObject*>(&viewModel)},
                            {QStringLiteral("session"), QVariant::fromValue<QObject*>(&session)}}))
         return 1;
     session.reset(true);
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     else if (mode == QLatin1String("shelf"))
         session.setActiveTab(PanelSessionState::Tab::Shelf);
     else if (mode == QLatin1String("noresults"))
-        viewModel.setSearchQuery(QStringLiteral("no such thing"));
+        session.setSearchQuery(QStringLiteral("no such thing"));
     else if (mode == QLatin1String("mouse")) {
         session.reset(false);
         session.setSelectedIndex(1);

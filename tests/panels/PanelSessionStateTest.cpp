@@ -1,6 +1,6 @@
 #include "panels/PanelSessionState.h"
 
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include <QSignalSpy>
 
@@ -147,7 +147,7 @@ TEST(PanelSessionStateTest, UpAndDownOnTheShelfChangeNothing)
     EXPECT_EQ(panel.session.selectedIndex(), std::nullopt);
 }
 
-using PanelNavigationItemsTest = ClipboardViewModelTest;
+using PanelNavigationItemsTest = ClipHistoryTest;
 
 TEST_F(PanelNavigationItemsTest, PinnedTabListsPinnedThenFrequent)
 {
@@ -156,10 +156,26 @@ TEST_F(PanelNavigationItemsTest, PinnedTabListsPinnedThenFrequent)
     addPinned(QStringLiteral("first pin"), 1);
     addText(QStringLiteral("plain"));
 
-    EXPECT_EQ(texts(PanelSessionState::navigationItems(model(), Tab::Pinned)),
+    PanelSessionState session;
+    EXPECT_EQ(texts(session.navigationItems(model().tabs, Tab::Pinned)),
               strings({"first pin", "second pin", "often"}));
-    EXPECT_EQ(PanelSessionState::navigationItems(model(), Tab::History).size(), 4);
-    EXPECT_TRUE(PanelSessionState::navigationItems(model(), Tab::Shelf).isEmpty());
+    EXPECT_EQ(session.navigationItems(model().tabs, Tab::History).size(), 4);
+    EXPECT_TRUE(session.navigationItems(model().tabs, Tab::Shelf).isEmpty());
+}
+
+TEST_F(PanelNavigationItemsTest, EachPanelNarrowsTheSharedHistoryOnItsOwn)
+{
+    addText(QStringLiteral("alpha"));
+    addCategory(ClipCategory::Url, QStringLiteral("https://beta.example"));
+    addText(QStringLiteral("gamma"));
+
+    PanelSessionState floating;
+    PanelSessionState top;
+    floating.setSearchQuery(QStringLiteral("alp"));
+    top.setCategoryFilter(ClipCategory::Url);
+
+    EXPECT_EQ(texts(floating.navigationItems(model().tabs, Tab::History)), strings({"alpha"}));
+    EXPECT_EQ(texts(top.navigationItems(model().tabs, Tab::History)), strings({"https://beta.example"}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include "panels/NotchPanel.h"
 #include "panels/PanelContentModel.h"
@@ -18,11 +18,11 @@ namespace {
 using Tab = PanelSessionState::Tab;
 
 // The content view in a real window (offscreen) over a real history.
-class PanelViewTest : public ClipboardViewModelTest {
+class PanelViewTest : public ClipHistoryTest {
 protected:
     static void SetUpTestSuite()
     {
-        ClipboardViewModelTest::SetUpTestSuite();
+        ClipHistoryTest::SetUpTestSuite();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
 
@@ -44,13 +44,12 @@ protected:
 
     void show(QSize size = {400, 380})
     {
-        m_content = std::make_unique<PanelContentModel>(model(), m_session);
+        m_content = std::make_unique<PanelContentModel>(model().history, model().tabs, model().presentation, m_session);
         m_engine = std::make_unique<QQmlEngine>();
-        PanelImageProvider::install(*m_engine, model());
+        PanelImageProvider::install(*m_engine, model().history, model().presentation);
         m_panel = std::make_unique<NotchPanel>(*m_engine, m_effects, NotchPanel::Level::Floating);
         ASSERT_TRUE(m_panel->loadView(QStringLiteral("PanelView"),
                                       {{QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_content.get())},
-                                       {QStringLiteral("viewModel"), QVariant::fromValue<QObject*>(&model())},
                                        {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)}}));
         m_panel->resize(size);
         QSignalSpy frames(m_panel.get(), &QQuickWindow::frameSwapped);
@@ -140,7 +139,7 @@ TEST_F(PanelViewTest, EmptyHistoryAndNoResultsAreDifferentStates)
 
     addText(QStringLiteral("hello"));
     model().reload();
-    model().setSearchQuery(QStringLiteral("nothing like it"));
+    m_session.setSearchQuery(QStringLiteral("nothing like it"));
     EXPECT_FALSE(isShown("historyEmpty"));
     EXPECT_TRUE(isShown("noResults"));
     EXPECT_EQ(item("searchField")->property("text").toString(), QStringLiteral("nothing like it"));
@@ -209,7 +208,7 @@ TEST_F(PanelViewTest, NavigationKeysDoNothingInTheView)
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_2})
         QTest::keyClick(m_panel.get(), key);
-    EXPECT_EQ(model().searchQuery(), QStringLiteral("2")) << "digits type into the field";
+    EXPECT_EQ(m_session.searchQuery(), QStringLiteral("2")) << "digits type into the field";
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_EQ(activated.count(), 0);
 

@@ -4,7 +4,6 @@ import Vantor
 // A stand-in host for looking at the panel content: the panel's plate with the view on it.
 Rectangle {
     property alias contentModel: view.contentModel
-    property alias viewModel: view.viewModel
     property alias session: view.session
 
     color: Design.panelBackground

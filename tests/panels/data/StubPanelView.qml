@@ -7,7 +7,6 @@ Item {
     id: content
 
     property QtObject contentModel
-    property QtObject viewModel
     property QtObject session
     property real topInset: -1
     property int clicks: 0

@@ -1,4 +1,4 @@
-#include "ViewModelFixture.h"
+#include "HistoryFixture.h"
 
 #include "common/Log.h"
 
@@ -21,11 +21,11 @@ void PrintTo(const SearchCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class SearchTest : public ClipboardViewModelTest, public testing::WithParamInterface<SearchCase> {
+class SearchTest : public ClipHistoryTest, public testing::WithParamInterface<SearchCase> {
 protected:
     void SetUp() override
     {
-        ClipboardViewModelTest::SetUp();
+        ClipHistoryTest::SetUp();
         ClipItem image;
         image.category = ClipCategory::Image;
         image.text = QStringLiteral("img:0123456789abcdef01234567");
@@ -73,7 +73,7 @@ TEST_P(SearchTest, FiltersByTextAndApplication)
 INSTANTIATE_TEST_SUITE_P(Queries, SearchTest, testing::ValuesIn(searchCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(ClipboardViewModelTest, DecomposedTextInClipKeepsItsAccent)
+TEST_F(ClipHistoryTest, DecomposedTextInClipKeepsItsAccent)
 {
     addText(QStringLiteral("Cafe\u0301 noir"));
     model().setSearchQuery(QStringLiteral("cafe "));
@@ -84,7 +84,7 @@ TEST_F(ClipboardViewModelTest, DecomposedTextInClipKeepsItsAccent)
 
 // ---------------------------------------------------------------- category filter
 
-TEST_F(ClipboardViewModelTest, CategoryFilterNarrowsListsButNotAvailableCategories)
+TEST_F(ClipHistoryTest, CategoryFilterNarrowsListsButNotAvailableCategories)
 {
     addCategory(ClipCategory::Code, QStringLiteral("int main()"));
     addCategory(ClipCategory::Image, QStringLiteral("img:aaaaaaaaaaaaaaaaaaaaaaaa"), true, 1);
@@ -110,27 +110,7 @@ TEST_F(ClipboardViewModelTest, CategoryFilterNarrowsListsButNotAvailableCategori
     EXPECT_EQ(model().availableCategories(), declarationOrder);
 }
 
-TEST_F(ClipboardViewModelTest, CategoryFilterAsRawValue)
-{
-    struct Case {
-        const char* raw;
-        std::optional<ClipCategory> expected;
-        const char* readBack;
-    };
-    const Case cases[] = {
-        {"image", ClipCategory::Image, "image"}, {"url", ClipCategory::Url, "url"},
-        {"", std::nullopt, ""},                  {"Image", std::nullopt, ""},
-        {"pictures", std::nullopt, ""},
-    };
-    for (const Case& c : cases) {
-        model().setCategoryFilter(ClipCategory::Code);
-        model().setCategoryFilterRaw(QString::fromLatin1(c.raw));
-        EXPECT_EQ(model().categoryFilter(), c.expected) << c.raw;
-        EXPECT_EQ(model().property("categoryFilter").toString(), QLatin1String(c.readBack)) << c.raw;
-    }
-}
-
-TEST_F(ClipboardViewModelTest, EmptyHistoryHasNoCategories)
+TEST_F(ClipHistoryTest, EmptyHistoryHasNoCategories)
 {
     EXPECT_TRUE(model().items().isEmpty());
     EXPECT_TRUE(model().availableCategories().isEmpty());
@@ -138,7 +118,7 @@ TEST_F(ClipboardViewModelTest, EmptyHistoryHasNoCategories)
 
 // ---------------------------------------------------------------- pinned and frequent lists
 
-TEST_F(ClipboardViewModelTest, PinnedSortedByPositionStableOnTies)
+TEST_F(ClipHistoryTest, PinnedSortedByPositionStableOnTies)
 {
     addPinned(QStringLiteral("second"), 1);
     addPinned(QStringLiteral("tie older"), 0);
@@ -148,7 +128,7 @@ TEST_F(ClipboardViewModelTest, PinnedSortedByPositionStableOnTies)
     EXPECT_EQ(texts(model().pinnedItems()), strings({"tie newer", "tie older", "second", "last"}));
 }
 
-TEST_F(ClipboardViewModelTest, FrequentListRules)
+TEST_F(ClipHistoryTest, FrequentListRules)
 {
     addUsed(QStringLiteral("fifth, used twice, oldest"), 2);
     addUsed(QStringLiteral("twice older"), 2);
@@ -182,7 +162,7 @@ void PrintTo(const MoveCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class MovePinTest : public ClipboardViewModelTest, public testing::WithParamInterface<MoveCase> {};
+class MovePinTest : public ClipHistoryTest, public testing::WithParamInterface<MoveCase> {};
 
 const MoveCase moveCases[] = {
     {"FirstOntoThird", 0, 2, strings({"p2", "p3", "p1"})},
@@ -211,20 +191,20 @@ TEST_P(MovePinTest, ReordersAndStores)
     model().setSearchQuery({});
 
     EXPECT_EQ(texts(model().pinnedItems()), GetParam().expected);
-    ClipboardViewModel fresh(*m_store, *m_monitor, m_pasteboard, m_workspace);
+    PanelHistory fresh(*m_store, *m_monitor, m_pasteboard, m_workspace);
     EXPECT_EQ(texts(fresh.pinnedItems()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovePinTest, testing::ValuesIn(moveCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(ClipboardViewModelTest, MovePinWithoutIdsDoesNothing)
+TEST_F(ClipHistoryTest, MovePinWithoutIdsDoesNothing)
 {
     addPinned(QStringLiteral("p1"), 0);
     addPinned(QStringLiteral("p2"), 1);
     ClipItem unsaved;
     unsaved.isPinned = true;
-    QSignalSpy itemsSpy(&model(), &ClipboardViewModel::itemsChanged);
+    QSignalSpy itemsSpy(&model().history, &ClipHistory::changed);
     model().movePin(unsaved, unsaved);
     model().movePin(unsaved, model().pinnedItems().first());
     EXPECT_EQ(itemsSpy.count(), 0);
@@ -233,58 +213,26 @@ TEST_F(ClipboardViewModelTest, MovePinWithoutIdsDoesNothing)
 
 // ---------------------------------------------------------------- notifications
 
-TEST_F(ClipboardViewModelTest, NotifiesWhenInputsChange)
+TEST_F(ClipHistoryTest, NotifiesOnEveryReload)
 {
     addText(QStringLiteral("one"));
-    ClipboardViewModel& vm = model();
-    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
-    QSignalSpy query(&vm, &ClipboardViewModel::searchQueryChanged);
-    QSignalSpy filter(&vm, &ClipboardViewModel::categoryFilterChanged);
-    QSignalSpy lists(&vm, &ClipboardViewModel::listsChanged);
-
-    vm.setSearchQuery(QStringLiteral("o"));
-    vm.setSearchQuery(QStringLiteral("o"));
-    EXPECT_EQ(query.count(), 1);
-    EXPECT_EQ(lists.count(), 1);
-
-    vm.setCategoryFilter(ClipCategory::Url);
-    vm.setCategoryFilterRaw(QStringLiteral("url"));
-    EXPECT_EQ(filter.count(), 1);
-    EXPECT_EQ(lists.count(), 2);
-    vm.setCategoryFilter(std::nullopt);
-    EXPECT_EQ(filter.count(), 2);
+    ClipHistory& history = model().history;
+    QSignalSpy changed(&history, &ClipHistory::changed);
 
     // Views redraw on every reload, even when the history is the same.
-    vm.reload();
-    vm.reload();
-    EXPECT_EQ(items.count(), 2);
-    EXPECT_EQ(lists.count(), 5);
-    EXPECT_EQ(query.count(), 1);
-}
-
-TEST_F(ClipboardViewModelTest, NewClipFromMonitorReloads)
-{
-    ClipboardViewModel& vm = model();
-    ASSERT_TRUE(m_monitor->onNewItem);
-    const ClipItem fresh = addText(QStringLiteral("fresh"));
-    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
-    m_monitor->onNewItem(fresh);
-    EXPECT_EQ(items.count(), 1);
-    EXPECT_EQ(texts(vm.items()), strings({"fresh"}));
-
-    // The callback holds the model weakly: after the model is gone it does nothing.
-    m_model.reset();
-    m_monitor->onNewItem(fresh);
+    history.reload();
+    history.reload();
+    EXPECT_EQ(changed.count(), 2);
 }
 
 // ---------------------------------------------------------------- store actions
 
-TEST_F(ClipboardViewModelTest, StoreActionsReload)
+TEST_F(ClipHistoryTest, StoreActionsReload)
 {
     const ClipItem a = addText(QStringLiteral("a"));
     const ClipItem b = addText(QStringLiteral("b"));
     const ClipItem c = addText(QStringLiteral("c"));
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
 
     vm.togglePin(b);
     vm.togglePin(a);
@@ -304,7 +252,7 @@ TEST_F(ClipboardViewModelTest, StoreActionsReload)
     EXPECT_EQ(texts(vm.items()), strings({"a"}));
 }
 
-TEST_F(ClipboardViewModelTest, DeletingAnImageClipRemovesItsFile)
+TEST_F(ClipHistoryTest, DeletingAnImageClipRemovesItsFile)
 {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -321,16 +269,16 @@ void collectLog(const QString& line)
     g_logLines.append(line);
 }
 
-TEST_F(ClipboardViewModelTest, FailedLoadEmptiesListAndLogs)
+TEST_F(ClipHistoryTest, FailedLoadEmptiesListAndLogs)
 {
     addText(QStringLiteral("a"));
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
     ASSERT_EQ(vm.items().size(), 1);
 
     breakDatabase();
     g_logLines.clear();
     setLogSinkForTesting(&collectLog);
-    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    QSignalSpy items(&vm.history, &ClipHistory::changed);
     vm.reload();
     setLogSinkForTesting(nullptr);
 
@@ -342,11 +290,11 @@ TEST_F(ClipboardViewModelTest, FailedLoadEmptiesListAndLogs)
     EXPECT_GT(g_logLines.first().size(), prefix.size());
 }
 
-TEST_F(ClipboardViewModelTest, StoreErrorsOfActionsAreDropped)
+TEST_F(ClipHistoryTest, StoreErrorsOfActionsAreDropped)
 {
     const ClipItem a = addPinned(QStringLiteral("a"), 0);
     const ClipItem b = addPinned(QStringLiteral("b"), 1);
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
     breakDatabase();
     setLogSinkForTesting(&collectLog);
 
@@ -363,28 +311,27 @@ TEST_F(ClipboardViewModelTest, StoreErrorsOfActionsAreDropped)
 
 // ---------------------------------------------------------------- pasting
 
-TEST_F(ClipboardViewModelTest, PastingFromHistoryMovesToTopAndCountsUse)
+TEST_F(ClipHistoryTest, PastingFromHistoryMovesToTopAndCountsUse)
 {
     const ClipItem old = addUsed(QStringLiteral("old"), 3);
     addText(QStringLiteral("newer"));
     addText(QStringLiteral("newest"));
-    ClipboardViewModel& vm = model();
-    ASSERT_FALSE(m_monitor->ignoreNextChange());
-    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    PanelHistory& vm = model();
+    QSignalSpy items(&vm.history, &ClipHistory::changed);
 
     ASSERT_TRUE(vm.copyToPasteboard(old));
 
-    EXPECT_TRUE(m_monitor->ignoreNextChange());
+    EXPECT_TRUE(m_pasteboard.isOwnContent()) << "the monitor recognises our write as ours";
     EXPECT_EQ(texts(vm.items()), strings({"old", "newest", "newer"}));
     EXPECT_EQ(vm.items().first().useCount, 4);
     EXPECT_EQ(vm.items().first().id, old.id);
     EXPECT_EQ(items.count(), 1);
 }
 
-TEST_F(ClipboardViewModelTest, PastingUnsavedClipStoresIt)
+TEST_F(ClipHistoryTest, PastingUnsavedClipStoresIt)
 {
     addText(QStringLiteral("existing"));
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
     ClipItem unsaved;
     unsaved.category = ClipCategory::Url;
     unsaved.text = QStringLiteral("https://example.org/new");
@@ -402,7 +349,7 @@ TEST_F(ClipboardViewModelTest, PastingUnsavedClipStoresIt)
     EXPECT_EQ(top.useCount, 0);
 }
 
-TEST_F(ClipboardViewModelTest, PastingWritesOneRepresentationByCategory)
+TEST_F(ClipHistoryTest, PastingWritesOneRepresentationByCategory)
 {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -428,10 +375,8 @@ TEST_F(ClipboardViewModelTest, PastingWritesOneRepresentationByCategory)
         {png, pngWrite(pngBytes)},
     };
     for (const Case& c : cases) {
-        m_monitor->setIgnoreNextChange(false);
         const qsizetype writesBefore = writeCount();
         ASSERT_TRUE(model().copyToPasteboard(c.clip)) << c.clip.text.toStdString();
-        EXPECT_TRUE(m_monitor->ignoreNextChange()) << c.clip.text.toStdString();
         EXPECT_EQ(writeCount(), writesBefore + 1) << c.clip.text.toStdString();
         EXPECT_EQ(lastWrite(), c.expected) << c.clip.text.toStdString();
     }
@@ -449,7 +394,7 @@ void PrintTo(const UnpastableImage& c, std::ostream* out)
     *out << c.name;
 }
 
-class UnpastableImageTest : public ClipboardViewModelTest,
+class UnpastableImageTest : public ClipHistoryTest,
                             public testing::WithParamInterface<UnpastableImage> {};
 
 TEST_P(UnpastableImageTest, FailsWithoutTouchingAnything)
@@ -472,15 +417,14 @@ TEST_P(UnpastableImageTest, FailsWithoutTouchingAnything)
     item.useCount = 1;
     const ClipItem clip = add(item);
     addText(QStringLiteral("newer"));
-    ClipboardViewModel& vm = model();
+    PanelHistory& vm = model();
     const QList<ClipItem> before = vm.items();
     const qsizetype writesBefore = writeCount();
-    QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
+    QSignalSpy items(&vm.history, &ClipHistory::changed);
 
     EXPECT_FALSE(vm.copyToPasteboard(clip));
 
     EXPECT_EQ(writeCount(), writesBefore);
-    EXPECT_FALSE(m_monitor->ignoreNextChange());
     EXPECT_EQ(items.count(), 0);
     EXPECT_EQ(m_store->fetchAll(), before);
     EXPECT_FALSE(vm.thumbnail(clip).has_value());

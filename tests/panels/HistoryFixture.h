@@ -1,9 +1,13 @@
 #pragma once
 
-// The shared set-up of the view model tests: a real store in a temporary directory, the
-// fake clipboard and workspace, a real (not started) monitor, and the model over them.
+// The shared set-up of the history tests: a real store in a temporary directory, the fake
+// clipboard and workspace, a real (not started) monitor, and the history over them.
 
-#include "panels/ClipboardViewModel.h"
+#include "clipboard/ClipHistory.h"
+#include "clipboard/ClipQuery.h"
+#include "clipboard/ClipboardWriter.h"
+#include "panels/ClipPresentation.h"
+#include "panels/PanelTabSource.h"
 
 #include "TestSupport.h"
 #include "clipboard/ClipStore.h"
@@ -68,9 +72,53 @@ inline PasteboardWrite pngWrite(const QByteArray& png)
     return {FakePasteboard::WriteKind::Png, png};
 }
 
-// A history in a temporary directory with a model over it. Clips are stored through the
+// The history as one panel uses it: the real history, clipboard writer and display pieces,
+// narrowed by a query of the test's own as a panel's session would narrow it.
+class PanelHistory {
+public:
+    PanelHistory(ClipStore& store, const ClipboardMonitor& monitor, FakePasteboard& pasteboard,
+                 FakeWorkspace& workspace)
+        : history(store), writer(history, monitor, pasteboard), presentation(store, workspace), tabs(history)
+    {
+    }
+
+    const QList<ClipItem>& items() const { return history.items(); }
+    void setSearchQuery(const QString& text) { query.searchText = text; }
+    void setCategoryFilter(std::optional<ClipCategory> category) { query.category = category; }
+    QList<ClipItem> filtered() const { return clipLists::filtered(items(), query); }
+    QList<ClipItem> pinnedItems() const { return clipLists::pinned(items(), query); }
+    QList<ClipItem> frequentItems() const { return clipLists::frequent(items(), query); }
+    QList<ClipCategory> availableCategories() const { return clipLists::availableCategories(items()); }
+
+    void reload() { history.reload(); }
+    bool copyToPasteboard(const ClipItem& item) { return writer.copyToPasteboard(item); }
+    void movePin(const ClipItem& item, const ClipItem& target) { history.movePin(item, target); }
+    void togglePin(const ClipItem& item) { history.togglePin(item); }
+    void deleteItem(const ClipItem& item) { history.deleteItem(item); }
+    void unpinAll() { history.unpinAll(); }
+    void clearHistory() { history.clearHistory(); }
+
+    std::optional<QImage> thumbnail(const ClipItem& item) { return presentation.thumbnail(item); }
+    std::optional<QIcon> appIcon(const ClipItem& item) { return presentation.appIcon(item); }
+    static QString relativeTime(const QDateTime& from, const QDateTime& now)
+    {
+        return ClipPresentation::relativeTime(from, now);
+    }
+    static QString metaLine(const ClipItem& item, const QDateTime& now)
+    {
+        return ClipPresentation::metaLine(item, now);
+    }
+
+    ClipHistory history;
+    ClipboardWriter writer;
+    ClipPresentation presentation;
+    PanelTabs tabs;
+    ClipQuery query;
+};
+
+// A history in a temporary directory with a panel's view of it. Clips are stored through the
 // real store; the model is created on first use so that it reads what the test stored.
-class ClipboardViewModelTest : public testing::Test {
+class ClipHistoryTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -86,10 +134,10 @@ protected:
             [](const QByteArray&, const QString&) { return std::optional<QByteArray>(); });
     }
 
-    ClipboardViewModel& model()
+    PanelHistory& model()
     {
         if (!m_model)
-            m_model = std::make_unique<ClipboardViewModel>(*m_store, *m_monitor, m_pasteboard, m_workspace);
+            m_model = std::make_unique<PanelHistory>(*m_store, *m_monitor, m_pasteboard, m_workspace);
         return *m_model;
     }
 
@@ -190,7 +238,7 @@ protected:
     FakePasteboard m_pasteboard;
     FakeWorkspace m_workspace;
     std::unique_ptr<ClipboardMonitor> m_monitor;
-    std::unique_ptr<ClipboardViewModel> m_model;
+    std::unique_ptr<PanelHistory> m_model;
     QDateTime m_base = QDateTime::currentDateTimeUtc().addSecs(-3600);
     int m_next = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace vantor {
+
+class ClipHistory;
+class ClipStore;
+class ClipboardMonitor;
+namespace platform {
+class Pasteboard;
+}
+
+// Puts clips back on the system clipboard: a clip chosen in a panel, and the newest recorded
+// clip when the application that owned the clipboard quits (on X11 the content dies with it).
+// Main thread only.
+class ClipboardWriter : public QObject {
+    Q_OBJECT
+public:
+    ClipboardWriter(ClipHistory& history, const ClipboardMonitor& monitor, platform::Pasteboard& pasteboard,
+                    QObject* parent = nullptr);
+
+    // Puts the clip on the clipboard and records the use. False only when an image clip's
+    // file is missing or unreadable; the clipboard and the store are then untouched.
+    bool copyToPasteboard(const ClipItem& item);
+
+private:
+    // The clip's one representation; false when an image cannot be read.
+    bool write(const ClipItem& item);
+    std::optional<QByteArray> imageData(const ClipItem& item) const;
+    void ownerVanished(qint64 changeCount);
+
+    ClipHistory& m_history;
+    const ClipboardMonitor& m_monitor;
+    platform::Pasteboard& m_pasteboard;
+};
+
+} // namespace vantor

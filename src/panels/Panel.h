@@ -1,0 +1,43 @@
+#pragma once
+
+#include "keyboard/NavKey.h"
+
+#include <QObject>
+#include <QPoint>
+
+namespace vantor {
+
+class PanelSessionState;
+
+// How a panel is asked to open: where the pointer is, and whether the keyboard asked (the
+// selection then starts on the first row).
+struct PanelOpening {
+    QPoint pointer;
+    bool byKeyboard = true;
+};
+
+// A panel as the routing of the keyboard and the pointer sees it. The floating panel at the
+// pointer is one; a panel at the top edge of the screen is another. Main thread only.
+class Panel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Open from open() until close().
+    virtual bool isOpen() const = 0;
+    // Does nothing while open.
+    virtual void open(const PanelOpening& opening) = 0;
+    // Does nothing while closed.
+    virtual void close() = 0;
+    virtual PanelSessionState& session() = 0;
+    // A navigation key while open; false when the panel did not take it.
+    virtual bool handleNavigation(NavKey key) = 0;
+    // A mouse button went down somewhere on the screen (X button numbers).
+    virtual void handleGlobalMouseDown(int button, QPoint globalPosition) = 0;
+
+Q_SIGNALS:
+    // isOpen() changed.
+    void openChanged();
+};
+
+} // namespace vantor

@@ -1,0 +1,134 @@
+#include "panels/PanelRouter.h"
+
+#include "panels/Panel.h"
+#include "panels/PanelSessionState.h"
+#include "settings/AppSettings.h"
+
+namespace vantor {
+
+PanelRouter::PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_pointer(std::move(pointer))
+{
+}
+
+void PanelRouter::setFloatPanel(Panel* panel)
+{
+    m_float = panel;
+    watch(panel);
+}
+
+void PanelRouter::setTopPanel(Panel* panel)
+{
+    m_top = panel;
+    watch(panel);
+}
+
+void PanelRouter::watch(Panel* panel)
+{
+    if (panel == nullptr)
+        return;
+    connect(panel, &Panel::openChanged, this, &PanelRouter::publishState);
+    connect(&panel->session(), &PanelSessionState::isSearchFocusedChanged, this, &PanelRouter::publishState);
+}
+
+Panel* PanelRouter::openPanel() const
+{
+    if (m_float && m_float->isOpen())
+        return m_float;
+    if (m_top && m_top->isOpen())
+        return m_top;
+    return nullptr;
+}
+
+bool PanelRouter::isAnyOpen() const
+{
+    return openPanel() != nullptr;
+}
+
+PanelRouter::PanelState PanelRouter::panelState() const
+{
+    Panel* open = openPanel();
+    if (open == nullptr)
+        return {};
+    return {true, open->session().isSearchFocused()};
+}
+
+void PanelRouter::publishState()
+{
+    const PanelState state = panelState();
+    if (state == m_published)
+        return;
+    m_published = state;
+    Q_EMIT panelStateChanged(state);
+}
+
+void PanelRouter::handleHotkey()
+{
+    if (!m_float && !m_top)
+        return;
+    if (Panel* open = openPanel()) {
+        open->close();
+        return;
+    }
+    openInSelectedMode();
+}
+
+void PanelRouter::openInSelectedMode()
+{
+    const bool top = m_settings.notchActive() && m_settings.panelPosition() == PanelPosition::Top;
+    // The floating panel serves the top position too while no top-edge panel exists.
+    Panel* panel = top && m_top ? m_top.data() : m_float.data();
+    if (panel != nullptr)
+        panel->open({m_pointer ? m_pointer() : QPoint(), true});
+}
+
+bool PanelRouter::handleEscape()
+{
+    Panel* open = openPanel();
+    if (open == nullptr)
+        return false;
+    PanelSessionState& session = open->session();
+    if (session.isSearchFocused())
+        session.setSearchFocused(false);
+    else
+        open->close();
+    return true;
+}
+
+void PanelRouter::routeNavigationKey(NavKey key)
+{
+    if (Panel* open = openPanel())
+        open->handleNavigation(key);
+}
+
+void PanelRouter::routeMouseDown(int button, QPoint globalPosition)
+{
+    if (Panel* open = openPanel())
+        open->handleGlobalMouseDown(button, globalPosition);
+}
+
+void PanelRouter::closePanels()
+{
+    if (m_top)
+        m_top->close();
+    if (m_float)
+        m_float->close();
+}
+
+void PanelRouter::activateItem(const ClipItem& item)
+{
+    closePanels();
+    if (onPaste)
+        onPaste(item);
+}
+
+void PanelRouter::openSettings()
+{
+    closePanels();
+    if (onShowSettings)
+        onShowSettings();
+}
+
+} // namespace vantor

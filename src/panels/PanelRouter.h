@@ -1,0 +1,81 @@
+#pragma once
+
+#include "clipboard/ClipItem.h"
+#include "keyboard/NavKey.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+
+namespace vantor {
+
+class AppSettings;
+class Panel;
+
+// Decides what the keyboard trigger, Escape, the navigation keys and clicks anywhere on the
+// screen do to the panels: which panel opens, which one a key goes to, and what is left
+// open. At most one panel is open as far as the routing is concerned; where both could be,
+// the floating panel is asked first. Keeps no state of its own beyond the panels it routes
+// to. Main thread only.
+class PanelRouter : public QObject {
+    Q_OBJECT
+public:
+    // What the keyboard layer must know to decide which keys to take.
+    struct PanelState {
+        bool open = false;
+        bool searchFocused = false;
+        bool operator==(const PanelState&) const = default;
+    };
+    using PointerPosition = std::function<QPoint()>;
+
+    PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent = nullptr);
+
+    // The panel at the pointer, and the one at the top edge of the screen; either may be
+    // absent. Set once at start-up.
+    void setFloatPanel(Panel* panel);
+    void setTopPanel(Panel* panel);
+
+    // The trigger: closes the open panel, else opens the one the settings select.
+    void handleHotkey();
+    // Opens the panel the settings select: the top-edge panel when it is active and the
+    // position is "top", else the floating panel at the pointer.
+    void openInSelectedMode();
+    // Escape: leaves the search field, else closes the open panel. False when no panel is open.
+    bool handleEscape();
+    // A navigation key, for the open panel.
+    void routeNavigationKey(NavKey key);
+    // A mouse button went down somewhere on the screen.
+    void routeMouseDown(int button, QPoint globalPosition);
+
+    // A clip was picked in a panel: every panel closes before the clip is pasted.
+    void activateItem(const ClipItem& item);
+    // The settings button of a panel.
+    void openSettings();
+    void closePanels();
+
+    bool isAnyOpen() const;
+    PanelState panelState() const;
+
+    // Set once at start-up.
+    std::function<void(const ClipItem&)> onPaste;
+    std::function<void()> onShowSettings;
+
+Q_SIGNALS:
+    // panelState() changed.
+    void panelStateChanged(vantor::PanelRouter::PanelState state);
+
+private:
+    void watch(Panel* panel);
+    void publishState();
+    Panel* openPanel() const;
+
+    const AppSettings& m_settings;
+    PointerPosition m_pointer;
+    QPointer<Panel> m_float;
+    QPointer<Panel> m_top;
+    PanelState m_published;
+};
+
+} // namespace vantor
