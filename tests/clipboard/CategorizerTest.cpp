@@ -112,6 +112,14 @@ TEST(ClipTitleTest, FollowsTheRowRules)
         {ClipCategory::File, QStringLiteral("/home/u/Folder/"), QStringLiteral("Folder")},
         {ClipCategory::File, QStringLiteral("/"), QStringLiteral("/")},
         {ClipCategory::Image, QStringLiteral("img:00112233445566778899aabb"), QStringLiteral("Image")},
+        // Bidirectional controls would make "invoice\u202Efdp.exe" read "invoiceexe.pdf".
+        {ClipCategory::Text, QStringLiteral(u"invoice\u202Efdp.exe"), QStringLiteral(u"invoice\\u202Efdp.exe")},
+        {ClipCategory::File, QStringLiteral(u"/home/u/\u202Bphoto\u202C.png"), QStringLiteral(u"\\u202Bphoto\\u202C.png")},
+        {ClipCategory::Code, QStringLiteral(u"\u2066a\u2067b\u2068c\u2069\u202A\u202D"),
+         QStringLiteral(u"\\u2066a\\u2067b\\u2068c\\u2069\\u202A\\u202D")},
+        // Directional marks only place neutral characters; right-to-left text needs them.
+        {ClipCategory::Text, QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u200F!\u200E\u061C"),
+         QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u200F!\u200E\u061C")},
     };
     for (const TitleCase& c : cases) {
         ClipItem item;
