@@ -147,8 +147,9 @@ bool writeOwnerMarker(const QString& imagesDirectory)
     QFile marker(imagesDirectory + QLatin1Char('/') + ownerMarker);
     if (!platform::openNewPrivateFile(marker))
         return false;
-    marker.write("Vantor keeps the images of its clipboard history here and deletes the\n"
-                 "images in this folder that no history entry names.\n");
+    marker.write("Vantor keeps the images of its clipboard history here. It deletes the\n"
+                 "images it wrote (<UUID>.png) once no history entry names them, and\n"
+                 "nothing else.\n");
     return marker.flush();
 }
 
