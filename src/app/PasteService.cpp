@@ -1,5 +1,6 @@
 #include "app/PasteService.h"
 
+#include "clipboard/Categorizer.h"
 #include "clipboard/ClipTitle.h"
 #include "clipboard/ClipboardWriter.h"
 #include "platform/SoundPlayer.h"
@@ -21,23 +22,6 @@ PasteService::PasteService(ClipboardWriter& writer, AppSettings& settings, platf
     , m_keyboard(std::move(keyboard))
     , m_showToast(std::move(showToast))
 {
-}
-
-const QSet<QString>& PasteService::terminalAppIds()
-{
-    static const QSet<QString> ids = {
-        QStringLiteral("org.gnome.Terminal"), QStringLiteral("org.gnome.Console"), QStringLiteral("org.gnome.Ptyxis"),
-        QStringLiteral("org.kde.konsole"), QStringLiteral("org.kde.yakuake"), QStringLiteral("xterm"),
-        QStringLiteral("uxterm"), QStringLiteral("kitty"), QStringLiteral("net.kovidgoyal.kitty"),
-        QStringLiteral("Alacritty"), QStringLiteral("alacritty"), QStringLiteral("foot"), QStringLiteral("footclient"),
-        QStringLiteral("org.codeberg.dnkl.foot"), QStringLiteral("org.wezfurlong.wezterm"),
-        QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("com.gexperts.Tilix"), QStringLiteral("terminator"),
-        QStringLiteral("xfce4-terminal"), QStringLiteral("org.xfce.terminal"), QStringLiteral("lxterminal"),
-        QStringLiteral("mate-terminal"), QStringLiteral("guake"), QStringLiteral("dev.warp.Warp"),
-        QStringLiteral("warp-terminal"), QStringLiteral("urxvt"), QStringLiteral("rxvt-unicode"),
-        QStringLiteral("st"), QStringLiteral("st-256color"),
-    };
-    return ids;
 }
 
 QString PasteService::preview(const ClipItem& item)
@@ -69,7 +53,7 @@ void PasteService::paste(ClipItem item)
         return;
     }
     const std::optional<qint64> pid = front && front->pid != 0 ? std::optional(front->pid) : std::nullopt;
-    const bool terminal = front && terminalAppIds().contains(front->appId);
+    const bool terminal = front && Categorizer::terminalAppIds().contains(front->appId);
     QPointer<PasteService> self(this);
     QTimer::singleShot(keystrokeDelayMs, this, [self, pid, terminal] {
         if (!self)

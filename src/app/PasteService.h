@@ -3,7 +3,6 @@
 #include "clipboard/ClipItem.h"
 
 #include <QObject>
-#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -47,8 +46,6 @@ public:
     // The short text of a clip in the confirmation toast.
     static QString preview(const ClipItem& item);
 
-    // Application ids of terminals, which paste with Ctrl+Shift+V.
-    static const QSet<QString>& terminalAppIds();
 
 private:
     void playTok();

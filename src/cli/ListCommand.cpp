@@ -48,7 +48,7 @@ QString terminalPreview(const QString& title, int maxCharacters)
 {
     QString line;
     line.reserve(qMin<qsizetype>(title.size(), maxCharacters * 2));
-    for (const QChar c : title)
+    for (const QChar c : withVisibleBidiControls(title))
         line.append(isUnsafeForTerminal(c) ? (c == QLatin1Char('\t') ? QLatin1Char(' ') : QChar(0xFFFD)) : c);
 
     return elided(line, maxCharacters - 1);

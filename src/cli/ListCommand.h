@@ -14,7 +14,8 @@ QByteArray formatPlainList(const QList<ClipItem>& items);
 QByteArray formatJsonList(const QList<ClipItem>& items);
 
 // A title reduced to one line of at most `maxCharacters` user-perceived characters, with
-// control characters (which could drive the terminal) replaced.
+// control characters (which could drive the terminal) replaced and bidirectional controls
+// (which could reorder the line) shown as escapes.
 QString terminalPreview(const QString& title, int maxCharacters);
 
 } // namespace vantor::cli

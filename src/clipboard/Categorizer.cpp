@@ -79,9 +79,64 @@ bool isURL(const QString& text)
     return !url.host().isEmpty();
 }
 
-const QSet<QString>& codeSourceBundleIDs()
+const QSet<QString>& terminalAppIds()
 {
     static const QSet<QString> ids = {
+        // Desktop-file ids as Debian 12 ships them (the .desktop files in each package:
+        // xterm, gnome-terminal, gnome-console, konsole, yakuake, xfce4-terminal, tilix,
+        // terminator, lxterminal, mate-terminal, kitty, alacritty, foot, sakura, qterminal,
+        // terminology, rxvt-unicode, guake, stterm).
+        QStringLiteral("debian-xterm"),
+        QStringLiteral("debian-uxterm"),
+        QStringLiteral("org.gnome.Terminal"),
+        QStringLiteral("org.gnome.Console"),
+        QStringLiteral("org.kde.konsole"),
+        QStringLiteral("org.kde.yakuake"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("com.gexperts.Tilix"),
+        QStringLiteral("terminator"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("kitty"),
+        QStringLiteral("Alacritty"),
+        QStringLiteral("foot"),
+        QStringLiteral("footclient"),
+        QStringLiteral("foot-server"),
+        QStringLiteral("sakura"),
+        QStringLiteral("qterminal"),
+        QStringLiteral("qterminal-drop"),
+        QStringLiteral("terminology"),
+        QStringLiteral("rxvt-unicode"),
+        QStringLiteral("guake"),
+        QStringLiteral("st"),
+        // The ids of newer releases, of upstream packages and of Flatpaks.
+        QStringLiteral("org.gnome.Ptyxis"),
+        QStringLiteral("org.xfce.terminal"),
+        QStringLiteral("alacritty"),
+        QStringLiteral("org.codeberg.dnkl.foot"),
+        QStringLiteral("org.codeberg.dnkl.footclient"),
+        QStringLiteral("net.kovidgoyal.kitty"),
+        QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("com.mitchellh.ghostty"),
+        QStringLiteral("io.elementary.terminal"),
+        QStringLiteral("com.raggesilver.BlackBox"),
+        QStringLiteral("dev.warp.Warp"),
+        QStringLiteral("warp-terminal"),
+        // Window classes, the id of a window without a matching desktop file.
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("XTerm"),
+        QStringLiteral("UXTerm"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("URxvt"),
+        QStringLiteral("st-256color"),
+    };
+    return ids;
+}
+
+const QSet<QString>& codeSourceBundleIDs()
+{
+    static const QSet<QString> ids = QSet<QString>{
         // The same applications on the other desktop platform.
         QStringLiteral("com.apple.dt.Xcode"),
         QStringLiteral("com.microsoft.VSCode"),
@@ -122,25 +177,7 @@ const QSet<QString>& codeSourceBundleIDs()
         QStringLiteral("com.sublimetext.three"),
         QStringLiteral("dev.zed.Zed-Preview"),
         QStringLiteral("zed"),
-        // Terminals on Linux.
-        QStringLiteral("kitty"),
-        QStringLiteral("org.wezfurlong.wezterm"),
-        QStringLiteral("Alacritty"),
-        QStringLiteral("alacritty"),
-        QStringLiteral("org.codeberg.dnkl.foot"),
-        QStringLiteral("foot"),
-        QStringLiteral("footclient"),
-        QStringLiteral("org.gnome.Terminal"),
-        QStringLiteral("org.gnome.Console"),
-        QStringLiteral("org.gnome.Ptyxis"),
-        QStringLiteral("org.kde.konsole"),
-        QStringLiteral("xterm"),
-        QStringLiteral("uxterm"),
-        QStringLiteral("com.gexperts.Tilix"),
-        QStringLiteral("terminator"),
-        QStringLiteral("dev.warp.Warp"),
-        QStringLiteral("warp-terminal"),
-    };
+    } + terminalAppIds();
     return ids;
 }
 

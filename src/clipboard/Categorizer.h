@@ -21,8 +21,12 @@ bool isHexColor(const QString& text);
 // An http or https URL with a host, on one line and without spaces.
 bool isURL(const QString& text);
 
-// Application ids whose copied text counts as code. Case-sensitive.
+// Application ids whose copied text counts as code: editors, IDEs and every terminal of
+// terminalAppIds(). Case-sensitive.
 const QSet<QString>& codeSourceBundleIDs();
+
+// Application ids of terminals, which paste with Ctrl+Shift+V. Case-sensitive.
+const QSet<QString>& terminalAppIds();
 
 // `text` without white space and line breaks at either end.
 QString trimmed(const QString& text);

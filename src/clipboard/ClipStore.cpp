@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <mutex>
 #include <type_traits>
 
@@ -26,8 +31,6 @@ constexpr int busyTimeoutMs = 5000;
 // An image file is written before its clip is inserted; a file younger than this may still
 // be waiting for its row and is not an orphan yet.
 constexpr qint64 orphanGraceSeconds = 10 * 60;
-
-constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
 
 const char* const selectById =
     "SELECT id, category, text, imageFileName, byteCount, sourceAppBundleID, sourceAppName, "
@@ -77,37 +80,77 @@ QString normalisedDirectory(const QString& directory)
     return QDir::cleanPath(QDir(directory).absolutePath());
 }
 
-void makeDirectory(const QString& path)
+void makeDirectory(const QString& path, bool* created = nullptr)
 {
-    const QString failure = platform::makePrivateDirectory(path);
+    const QString failure = platform::makePrivateDirectory(path, created);
     if (!failure.isEmpty())
         throw StoreError(failure);
 }
 
+// Vantor follows a symbolic link among its files only into the data directory: a link to
+// elsewhere would put the history, and the -wal and -shm files beside it, where the user
+// did not choose to keep them. Returns the path to use: the link's target, or `path`.
+QString refuseLinkOutside(const QString& path, const QString& canonicalDirectory)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath(); // empty for a dangling link
+    if (!target.isEmpty() && target.startsWith(canonicalDirectory + QLatin1Char('/')))
+        return target;
+    throw StoreError(QStringLiteral("%1 is a symbolic link to %2, outside the data folder %3; "
+                                    "Vantor does not follow it. Replace the link by the file "
+                                    "itself or point VANTOR_DATA_DIR to another folder.")
+                         .arg(path, info.symLinkTarget(), canonicalDirectory));
+}
+
 // Creates an empty database file with owner-only access, so that the history is never
 // readable by others, not even for a moment. SQLite gives its -wal and -shm files the
-// same mode. An empty file is a valid, empty database.
+// same mode. An empty file is a valid, empty database. An existing file keeps its mode:
+// the user may have made it read-only on purpose.
 void createDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
         throw StoreError(QStringLiteral("%1 is a directory, not a history database").arg(path));
-    if (info.exists() || info.isSymLink())
+    if (info.exists())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, privateFile)
-        && !QFileInfo::exists(path))
+    if (!platform::openNewPrivateFile(file) && !QFileInfo::exists(path))
         throw StoreError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
 }
 
-// For files left by earlier runs or copied in with wider access.
-void restrictDatabaseFiles(const QString& path)
+constexpr QFile::Permissions readableByOthers =
+    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+// Vantor does not change the mode of what it did not create; it only says so.
+void warnIfReadableByOthers(const QStringList& paths)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QString file = path + suffix;
-        if (QFileInfo::exists(file) && QFile::permissions(file) != privateFile)
-            QFile::setPermissions(file, privateFile);
+    QStringList readable;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.exists() && (info.permissions() & readableByOthers))
+            readable.append(path);
     }
+    if (!readable.isEmpty())
+        qCWarning(lcStore).noquote()
+            << "Other users can read" << readable.join(QStringLiteral(", "))
+            << "- the clipboard history may be visible to them. Vantor leaves the permissions"
+            << "as they are; \"chmod go-rwx\" restricts them.";
+}
+
+// Marks an image directory as Vantor's own: only there are stray images deleted.
+const QString ownerMarker = QStringLiteral(".vantor-images");
+
+bool writeOwnerMarker(const QString& imagesDirectory)
+{
+    QFile marker(imagesDirectory + QLatin1Char('/') + ownerMarker);
+    if (!platform::openNewPrivateFile(marker))
+        return false;
+    marker.write("Vantor keeps the images of its clipboard history here. It deletes the\n"
+                 "images it wrote (<UUID>.png) once no history entry names them, and\n"
+                 "nothing else.\n");
+    return marker.flush();
 }
 
 // Lets `vantor list` read while the app writes, and the app write while it reads.
@@ -117,6 +160,20 @@ void enableWriteAheadLog(Database& database)
     if (!query.next() || query.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         qCWarning(lcStore) << "Cannot use write-ahead logging for" << database.path()
                            << "- readers in other processes may have to wait";
+}
+
+// Earlier versions made "Images" without the marker and put nothing but their own images
+// in it. A directory that holds anything else may be the user's, and is never pruned.
+bool holdsOnlyGeneratedImages(const QString& imagesDirectory)
+{
+    if (QFileInfo(imagesDirectory).ownerId() != ::getuid())
+        return false;
+    const QFileInfoList entries = QDir(imagesDirectory).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(entries.begin(), entries.end(), [](const QFileInfo& entry) {
+        return entry.isFile() && !entry.isSymLink()
+            && ClipStore::isGeneratedImageName(entry.fileName());
+    });
 }
 
 } // namespace
@@ -200,29 +257,51 @@ struct ClipStore::Private {
             deleteImage(name);
     }
 
+    // Whether "Images" is Vantor's own directory, where stray images may be deleted.
+    bool ownsImages = false;
+
     void open();
+    void prepareImagesDirectory();
     QList<ClipItem> fetchAll(int limit, int& skipped);
     QSet<QString> referencedImages();
 };
 
 void ClipStore::Private::open()
 {
-    const QString path = directory + QStringLiteral("/history.sqlite");
-    if (!QFileInfo::exists(directory))
-        makeDirectory(directory);
+    makeDirectory(directory);
+    const QString canonicalDirectory = QFileInfo(directory).canonicalFilePath();
+    const QString path =
+        refuseLinkOutside(directory + QStringLiteral("/history.sqlite"), canonicalDirectory);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        refuseLinkOutside(path + QLatin1String(suffix), canonicalDirectory);
+    refuseLinkOutside(imagesDirectory, canonicalDirectory);
     createDatabaseFile(path);
     db = std::make_unique<Database>(path);
     db->setBusyTimeout(busyTimeoutMs);
     // Everything up to here only read the file: a file we must not use is left as it was.
     StoreSchema::checkUsable(*db);
-    restrictDatabaseFiles(path);
+    warnIfReadableByOthers({directory, path});
     enableWriteAheadLog(*db);
     // With write-ahead logging this keeps the file consistent after a power loss; only the
     // last captures may be lost, for far cheaper commits.
     db->execute("PRAGMA synchronous = NORMAL");
-    makeDirectory(imagesDirectory);
+    prepareImagesDirectory();
     StoreSchema::migrate(*db);
-    restrictDatabaseFiles(path);
+}
+
+void ClipStore::Private::prepareImagesDirectory()
+{
+    bool created = false;
+    makeDirectory(imagesDirectory, &created);
+    const QFileInfo marker(imagesDirectory + QLatin1Char('/') + ownerMarker);
+    if (created || (!marker.exists() && holdsOnlyGeneratedImages(imagesDirectory))) {
+        // Without the marker (a read-only directory) the directory is still recognised as
+        // ours next time, as long as it holds only our images.
+        writeOwnerMarker(imagesDirectory);
+        ownsImages = true;
+        return;
+    }
+    ownsImages = marker.isFile() && !marker.isSymLink();
 }
 
 QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
@@ -270,6 +349,18 @@ QSet<QString> ClipStore::Private::referencedImages()
     while (query.next())
         names.insert(query.text(0));
     return names;
+}
+
+QString ClipStore::newImageFileName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
+}
+
+bool ClipStore::isGeneratedImageName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "\\A[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.png\\z"));
+    return pattern.match(name).hasMatch();
 }
 
 QString ClipStore::defaultDirectory()
@@ -401,6 +492,8 @@ void ClipStore::prune(const QDateTime& cutoff)
 
 void ClipStore::pruneOrphanImages() noexcept
 {
+    if (!d->ownsImages)
+        return;
     try {
         const QSet<QString> referenced = d->referencedImages();
         const QDateTime youngest = QDateTime::currentDateTimeUtc().addSecs(-orphanGraceSeconds);
@@ -408,7 +501,7 @@ void ClipStore::pruneOrphanImages() noexcept
                                           .entryInfoList(QDir::Files | QDir::Hidden
                                                          | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
-            if (referenced.contains(entry.fileName()))
+            if (!isGeneratedImageName(entry.fileName()) || referenced.contains(entry.fileName()))
                 continue;
             const QDateTime modified = entry.lastModified();
             if (modified.isValid() && modified > youngest)

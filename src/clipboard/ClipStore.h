@@ -23,12 +23,20 @@ public:
     static QString defaultDirectory();
 
     // Creates "Images", opens "history.sqlite" and brings its schema up to date.
-    // Throws when the file is not a usable history database, or was written by a
-    // newer version of Vantor; the file is then left untouched.
+    // Throws when the file is not a usable history database, was written by a newer
+    // version of Vantor, or when one of the store's files is a symbolic link that leads
+    // out of `directory`; the file is then left untouched. Existing files and directories
+    // keep their modes; new ones are private to the user from the start.
     explicit ClipStore(const QString& directory);
     ~ClipStore();
     ClipStore(const ClipStore&) = delete;
     ClipStore& operator=(const ClipStore&) = delete;
+
+    // A new name for an image file: an upper-case UUID followed by ".png".
+    static QString newImageFileName();
+    // True for the names newImageFileName() makes, the only files that
+    // pruneOrphanImages() deletes.
+    static bool isGeneratedImageName(const QString& name);
 
     QString directory() const;
     QString imagesDirectory() const;
@@ -53,7 +61,8 @@ public:
     // Deletes every unpinned clip, or every unpinned clip older than `cutoff`.
     void clearHistory();
     void prune(const QDateTime& cutoff);
-    // Deletes image files that no row names and that are not being written right now.
+    // Deletes image files that no row names and that are not being written right now: only
+    // files named like newImageFileName(), and only in an image directory Vantor made.
     void pruneOrphanImages() noexcept;
     // Pinning appends the clip to the pinned list; unpinning keeps its position.
     void setPinned(bool pinned, const ClipItem& item);

@@ -4,9 +4,21 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace vantor {
 
-QString clipTitle(const ClipItem& item, const QString& imageTitle)
+namespace {
+
+// The directional marks (U+200E, U+200F, U+061C) stay: they only place neutral characters
+// such as punctuation, and right-to-left text uses them routinely.
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString rowTitle(const ClipItem& item, const QString& imageTitle)
 {
     switch (item.category) {
     case ClipCategory::Image:
@@ -24,6 +36,30 @@ QString clipTitle(const ClipItem& item, const QString& imageTitle)
         return title;
     }
     }
+}
+
+} // namespace
+
+QString withVisibleBidiControls(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), isBidiControl))
+        return text;
+    QString visible;
+    visible.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (isBidiControl(c))
+            visible += QStringLiteral("\\u")
+                + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            visible += c;
+    }
+    return visible;
+}
+
+QString clipTitle(const ClipItem& item, const QString& imageTitle)
+{
+    return item.category == ClipCategory::Image ? imageTitle
+                                                : withVisibleBidiControls(rowTitle(item, imageTitle));
 }
 
 QString elided(const QString& text, int keep)

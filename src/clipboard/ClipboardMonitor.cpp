@@ -3,13 +3,14 @@
 #include "clipboard/Categorizer.h"
 #include "clipboard/ClipStore.h"
 #include "common/Log.h"
+#include "platform/FileUrl.h"
+#include "platform/Locations.h"
 #include "platform/Pasteboard.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUuid>
 
 namespace vantor {
 
@@ -153,8 +154,8 @@ bool ClipboardMonitor::storeFiles(const QList<QUrl>& urls, const Source& source)
 {
     QStringList paths;
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (const std::optional<QString> path = platform::localFilePath(url))
+            paths.append(*path);
     }
     if (paths.isEmpty())
         return false;
@@ -229,14 +230,13 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, bool isPng, con
         item.sourceAppBundleID = source.bundleID;
         item.sourceAppName = source.appName;
         item.createdAt = source.capturedAt;
-        const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
+        const QString fileName = ClipStore::newImageFileName();
         QFile file(imagesDirectory + QLatin1Char('/') + fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(png) != png.size()) {
+        if (!platform::openNewPrivateFile(file) || file.write(png) != png.size()) {
             logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + file.errorString());
             return;
         }
         file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         item.imageFileName = fileName;
         try {
             const ClipItem stored = store->insert(item);

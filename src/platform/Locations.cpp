@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace vantor::platform {
 
 namespace {
@@ -35,16 +40,36 @@ QString configDirectory()
     return xdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
-QString makePrivateDirectory(const QString& path)
+QString makePrivateDirectory(const QString& path, bool* created)
 {
+    if (created)
+        *created = false;
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
         return QStringLiteral("%1 exists and is not a directory").arg(path);
-    if (!info.exists() && !QDir().mkpath(path))
-        return QStringLiteral("cannot create the directory %1").arg(path);
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return QStringLiteral("cannot restrict the permissions of %1").arg(path);
+    if (info.exists())
+        return {};
+    const QString parent = QFileInfo(QDir::cleanPath(path)).path();
+    if (!QDir().mkpath(parent))
+        return QStringLiteral("cannot create the directory %1").arg(parent);
+    // Private from the start: a directory made with wider access and restricted afterwards
+    // could be opened by someone else in between.
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0) {
+        if (errno == EEXIST && QFileInfo(path).isDir())
+            return {};
+        return QStringLiteral("cannot create the directory %1: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (created)
+        *created = true;
     return {};
+}
+
+bool openNewPrivateFile(QFile& file)
+{
+    // NewOnly is O_EXCL: it neither follows nor replaces a symbolic link in the way.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace vantor::platform

@@ -74,6 +74,16 @@ TEST_F(PasteServiceTest, TwoQuickPastesGoEachToTheApplicationInFrontAtTheirCall)
     EXPECT_TRUE(m_keystrokes[1].terminal) << "terminals paste with Ctrl+Shift+V";
 }
 
+TEST_F(PasteServiceTest, DebiansXtermPastesAsATerminal)
+{
+    const platform::RunningApplication xterm{QStringLiteral("debian-xterm"), QStringLiteral("XTerm"), 4444, {}};
+    m_workspace.setFrontmostApplication(xterm);
+    m_service->paste(addText(QStringLiteral("make check")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_keystrokes.size() == 1; }, 2000));
+    EXPECT_EQ(m_keystrokes[0].pid, xterm.pid);
+    EXPECT_TRUE(m_keystrokes[0].terminal);
+}
+
 TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
 {
     struct Case {

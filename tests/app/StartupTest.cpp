@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -59,6 +60,56 @@ TEST_F(StartupTest, PrunesExpiredClipsAndStrayImagesAtLaunch)
     }, 5000)) << QJsonDocument(history).toJson().toStdString();
     EXPECT_FALSE(findClip(history, QStringLiteral("an hour old")).isEmpty());
     EXPECT_FALSE(findClip(history, QStringLiteral("pinned long ago")).isEmpty());
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+void setMode(const QString& path, int mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0) << path.toStdString();
+}
+
+// VANTOR_DATA_DIR pointed at a folder of the user's that has an "Images" folder of its own.
+TEST_F(StartupTest, LeavesTheFilesAndModesOfAFolderItWasPointedAtAlone)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString data = m_app.dataDir();
+    const QString images = data + QStringLiteral("/Images");
+    ASSERT_TRUE(QDir().mkpath(images));
+    setMode(data, 0755);
+    setMode(images, 0755);
+    const QStringList names = {QStringLiteral("holiday.jpg"), QStringLiteral("tax return.pdf"),
+                               QStringLiteral("0B0B0B0B-0000-4000-8000-000000000000.png")};
+    for (const QString& name : names) {
+        QFile file(images + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        setMode(file.fileName(), 0644);
+    }
+    {
+        ClipStore store(data);
+        store.insert(clip(QStringLiteral("two days old"), now.addDays(-2)));
+    }
+    m_app.writeSettings(R"({"historyDuration": {"string": "day"}})");
+
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+    // Start-up prunes the history and the stray images in one go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.list().isEmpty(); }, 5000));
+
+    EXPECT_EQ(modeOf(data), 0755);
+    EXPECT_EQ(modeOf(images), 0755);
+    for (const QString& name : names)
+        EXPECT_EQ(modeOf(images + QLatin1Char('/') + name), 0644) << name.toStdString();
+    EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), names.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("Other users can read")); }, 5000))
+        << m_app.log().toStdString();
 }
 
 TEST_F(StartupTest, SecondStartAsksTheRunningInstanceAndExits)

@@ -115,6 +115,27 @@ TEST_F(CommandLineTest, JsonCarriesEveryFieldUnderItsColumnName)
     EXPECT_EQ(QJsonDocument::fromJson(limited.out.toUtf8()).array().size(), 1);
 }
 
+TEST_F(CommandLineTest, BidiControlsAreShownAsEscapesButKeptInJson)
+{
+    const QString copied = QStringLiteral(u"invoice\u202Efdp.exe \u2067x\u2069");
+    {
+        ClipStore store(m_dataDir);
+        store.insert(clip(copied, 1'700'000'000'000));
+    }
+    const Result plain = vantor({QStringLiteral("list")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.contains(QStringLiteral("invoice\\u202Efdp.exe \\u2067x\\u2069")))
+        << plain.out.toStdString();
+    for (const char16_t control : {u'\u202E', u'\u2067', u'\u2069'})
+        EXPECT_FALSE(plain.out.contains(QChar(control)));
+
+    const Result json = vantor({QStringLiteral("list"), QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 1);
+    EXPECT_EQ(array[0].toObject()[QStringLiteral("text")].toString(), copied);
+}
+
 TEST_F(CommandLineTest, ReportsErrorsOnOneLine)
 {
     QDir().mkpath(m_dataDir);

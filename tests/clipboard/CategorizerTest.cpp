@@ -73,6 +73,39 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Desktop-file ids of terminals as Debian 12's packages install them: text copied there is
+// code, and pasting there takes Ctrl+Shift+V.
+class DebianTerminalTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(DebianTerminalTest, IsATerminalAndACodeSource)
+{
+    const QString id = QString::fromLatin1(GetParam());
+    EXPECT_TRUE(Categorizer::terminalAppIds().contains(id));
+    EXPECT_EQ(Categorizer::categorize(QStringLiteral("ls -la"), id), ClipCategory::Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian12, DebianTerminalTest,
+    testing::Values("debian-xterm", "debian-uxterm", "org.gnome.Terminal", "org.gnome.Console",
+                    "org.kde.konsole", "org.kde.yakuake", "xfce4-terminal", "com.gexperts.Tilix",
+                    "terminator", "lxterminal", "mate-terminal", "kitty", "Alacritty", "foot",
+                    "footclient", "sakura", "qterminal", "terminology", "rxvt-unicode", "guake",
+                    "st"),
+    [](const testing::TestParamInfo<const char*>& p) {
+        std::string name = p.param;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(CategorizerTest, EveryTerminalIsACodeSource)
+{
+    for (const QString& id : Categorizer::terminalAppIds())
+        EXPECT_TRUE(Categorizer::codeSourceBundleIDs().contains(id)) << id.toStdString();
+    EXPECT_FALSE(Categorizer::terminalAppIds().contains(QStringLiteral("code")));
+}
+
 TEST(CategorizerTest, TrimsOnlyWhitespaceAndLineBreaks)
 {
     EXPECT_EQ(Categorizer::trimmed(QStringLiteral(u"\t\u00A0\u3000 x y\r\n\u0085\u2029")), QStringLiteral("x y"));
@@ -112,6 +145,14 @@ TEST(ClipTitleTest, FollowsTheRowRules)
         {ClipCategory::File, QStringLiteral("/home/u/Folder/"), QStringLiteral("Folder")},
         {ClipCategory::File, QStringLiteral("/"), QStringLiteral("/")},
         {ClipCategory::Image, QStringLiteral("img:00112233445566778899aabb"), QStringLiteral("Image")},
+        // Bidirectional controls would make "invoice\u202Efdp.exe" read "invoiceexe.pdf".
+        {ClipCategory::Text, QStringLiteral(u"invoice\u202Efdp.exe"), QStringLiteral(u"invoice\\u202Efdp.exe")},
+        {ClipCategory::File, QStringLiteral(u"/home/u/\u202Bphoto\u202C.png"), QStringLiteral(u"\\u202Bphoto\\u202C.png")},
+        {ClipCategory::Code, QStringLiteral(u"\u2066a\u2067b\u2068c\u2069\u202A\u202D"),
+         QStringLiteral(u"\\u2066a\\u2067b\\u2068c\\u2069\\u202A\\u202D")},
+        // Directional marks only place neutral characters; right-to-left text needs them.
+        {ClipCategory::Text, QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u200F!\u200E\u061C"),
+         QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u200F!\u200E\u061C")},
     };
     for (const TitleCase& c : cases) {
         ClipItem item;

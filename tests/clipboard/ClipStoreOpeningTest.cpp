@@ -1,10 +1,12 @@
 // Opening history files: migrations from an old file, files the store must refuse,
-// file modes, and sharing the file with another process.
+// file modes, folders and links that are not the store's, and sharing the file with
+// another process.
 
 #include "StoreTestSupport.h"
 
 #include "TestSupport.h"
 #include "clipboard/ClipStore.h"
+#include "platform/Locations.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,9 +197,12 @@ private:
     QByteArray m_dataDir;
 };
 
-TEST(ClipStoreFilesTest, HistoryIsPrivateToTheUserWhateverTheUmask)
+class ClipStoreUmaskTest : public testing::TestWithParam<mode_t> {};
+
+TEST_P(ClipStoreUmaskTest, HistoryIsPrivateToTheUserWhateverTheUmask)
 {
-    ProcessState restore; // umask 0: every mode below must be set on purpose
+    ProcessState restore;
+    umask(GetParam()); // with 0, every mode below must be set on purpose
     QTemporaryDir dir;
     const QString data = dir.path() + QStringLiteral("/share/Vantor");
     qputenv("VANTOR_DATA_DIR", data.toUtf8());
@@ -213,13 +218,251 @@ TEST(ClipStoreFilesTest, HistoryIsPrivateToTheUserWhateverTheUmask)
             << suffix;
 }
 
-TEST(ClipStoreFilesTest, ExistingHistoryWithWiderAccessIsRestricted)
+INSTANTIATE_TEST_SUITE_P(Umasks, ClipStoreUmaskTest, testing::Values(mode_t(0), mode_t(022)),
+                         [](const testing::TestParamInfo<mode_t>& p) {
+                             return "Umask0" + std::to_string(p.param);
+                         });
+
+TEST(ClipStoreFilesTest, OpenNewPrivateFileIsPrivateBeforeTheFirstByte)
+{
+    ProcessState restore;
+    umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/new.png");
+    QFile file(path);
+    ASSERT_TRUE(platform::openNewPrivateFile(file));
+    EXPECT_EQ(fileMode(path), 0600);
+
+    // Something already there is neither reused nor followed.
+    const QString target = dir.path() + QStringLiteral("/target");
+    writeFile(target, "keep");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    ASSERT_TRUE(QFile::link(target, dir.path() + QStringLiteral("/link.png")));
+    for (const char* name : {"/target", "/link.png"}) {
+        QFile existing(dir.path() + QLatin1String(name));
+        EXPECT_FALSE(platform::openNewPrivateFile(existing)) << name;
+    }
+    EXPECT_EQ(readFile(target), QByteArray("keep"));
+    EXPECT_EQ(fileMode(target), 0604);
+}
+
+// The user's own modes stay: a history made read-only, or shared on purpose.
+class ExistingHistoryModeTest : public testing::TestWithParam<int> {};
+
+TEST_P(ExistingHistoryModeTest, OpeningKeepsTheModeOfAnExistingHistory)
 {
     QTemporaryDir dir;
     const QString path = copyFixture(dir);
-    ASSERT_EQ(fileMode(path), 0644);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(GetParam())), 0);
+    const int directoryMode = fileMode(dir.path());
+    try {
+        ClipStore store(dir.path());
+    } catch (const StoreError&) {
+        // A read-only file cannot be brought up to date; that is the user's choice.
+    }
+    EXPECT_EQ(fileMode(path), GetParam());
+    EXPECT_EQ(fileMode(dir.path()), directoryMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExistingHistoryModeTest, testing::Values(0644, 0640, 0400),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return "Mode0" + std::to_string(p.param / 64)
+                                 + std::to_string(p.param / 8 % 8) + std::to_string(p.param % 8);
+                         });
+
+TEST(ClipStoreFilesTest, DataFolderReadableByOthersIsReportedOnceAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    {
+        WarningCounter warnings;
+        ClipStore store(dir.path());
+        EXPECT_EQ(warnings.count(), 1);
+    }
+    EXPECT_EQ(fileMode(dir.path()), 0755);
+
+    QTemporaryDir privateDir;
+    WarningCounter warnings;
+    ClipStore store(privateDir.path());
+    EXPECT_EQ(warnings.count(), 0);
+}
+
+// A data folder that the user pointed Vantor at, with an "Images" folder of their own.
+TEST(ClipStoreFilesTest, ForeignImagesFolderIsNeitherPrunedNorRestricted)
+{
+    QTemporaryDir dir;
+    const QString images = dir.path() + QStringLiteral("/Images");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Images")));
+    ASSERT_EQ(::chmod(QFile::encodeName(images).constData(), 0755), 0);
+    const QStringList names = {QStringLiteral("holiday.jpg"), QStringLiteral("tax return.pdf"),
+                               QStringLiteral("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3.png")};
+    for (const QString& name : names) {
+        writeFile(images + QLatin1Char('/') + name, "the user's");
+        ASSERT_EQ(::chmod(QFile::encodeName(images + QLatin1Char('/') + name).constData(), 0644), 0);
+        ageFile(images + QLatin1Char('/') + name, 24 * 3600);
+    }
+
+    {
+        ClipStore store(dir.path());
+        store.pruneOrphanImages();
+    }
+    ClipStore reopened(dir.path());
+    reopened.pruneOrphanImages();
+
+    EXPECT_EQ(fileMode(images), 0755);
+    for (const QString& name : names)
+        EXPECT_EQ(fileMode(images + QLatin1Char('/') + name), 0644) << name.toStdString();
+    EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              names.size());
+}
+
+// "Images" folders found without our marker: earlier versions made them and kept only their
+// own images there, so such a folder is taken on; anything else makes it the user's.
+struct FoundImagesFolder {
+    const char* name;
+    std::function<void(const QString& images)> prepare;
+    bool adopted;
+};
+
+void PrintTo(const FoundImagesFolder& folder, std::ostream* out)
+{
+    *out << folder.name;
+}
+
+class FoundImagesFolderTest : public testing::TestWithParam<FoundImagesFolder> {};
+
+TEST_P(FoundImagesFolderTest, StrayImagesArePrunedOnlyInAFolderOfOurs)
+{
+    QTemporaryDir dir;
+    const QString images = dir.path() + QStringLiteral("/Images");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Images")));
+    ASSERT_EQ(::chmod(QFile::encodeName(images).constData(), 0755), 0);
+    const QString stray = images + QStringLiteral("/11111111-2222-4333-8444-555555555555.png");
+    writeFile(stray, "png");
+    ageFile(stray, 24 * 3600);
+    GetParam().prepare(images);
+
     ClipStore store(dir.path());
-    EXPECT_EQ(fileMode(path), 0600);
+    store.pruneOrphanImages();
+
+    EXPECT_EQ(QFile::exists(stray), !GetParam().adopted);
+    EXPECT_EQ(fileMode(images), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoundImagesFolderTest,
+    testing::Values(
+        FoundImagesFolder{"OnlyOurImages", [](const QString&) {}, true},
+        FoundImagesFolder{"MoreOfOurImages",
+                          [](const QString& images) {
+                              writeFile(images + QStringLiteral(
+                                                     "/66666666-7777-4888-9999-AAAAAAAAAAAA.png"),
+                                        "png");
+                          },
+                          true},
+        FoundImagesFolder{"AnotherFile",
+                          [](const QString& images) {
+                              writeFile(images + QStringLiteral("/holiday.jpg"), "jpg");
+                          },
+                          false},
+        FoundImagesFolder{"ASubfolder",
+                          [](const QString& images) { QDir(images).mkdir(QStringLiteral("2023")); },
+                          false},
+        FoundImagesFolder{"ALinkWithOurNaming",
+                          [](const QString& images) {
+                              QFile::link(images + QStringLiteral("/../elsewhere"),
+                                          images + QStringLiteral(
+                                                       "/66666666-7777-4888-9999-AAAAAAAAAAAA.png"));
+                          },
+                          false}),
+    [](const testing::TestParamInfo<FoundImagesFolder>& p) { return std::string(p.param.name); });
+
+TEST(ClipStoreFilesTest, FolderTakenOnOnceStaysOursWhenTheUserAddsAFile)
+{
+    QTemporaryDir dir;
+    { ClipStore store(dir.path()); }
+    const QString images = dir.path() + QStringLiteral("/Images");
+    const QString stray = images + QStringLiteral("/11111111-2222-4333-8444-555555555555.png");
+    writeFile(images + QStringLiteral("/readme.txt"), "mine");
+    writeFile(stray, "png");
+    ageFile(stray, 24 * 3600);
+
+    ClipStore store(dir.path());
+    store.pruneOrphanImages();
+    EXPECT_FALSE(QFile::exists(stray));
+    EXPECT_TRUE(QFile::exists(images + QStringLiteral("/readme.txt")));
+}
+
+// Each case puts a symbolic link among the store's files in `data`; `outside` is a folder
+// beside it with a database of the user's.
+struct LinkedFile {
+    const char* name;
+    const char* link;
+    const char* target; // relative to the folder holding both
+};
+
+void PrintTo(const LinkedFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class RefusedLinkTest : public testing::TestWithParam<LinkedFile> {};
+
+TEST_P(RefusedLinkTest, OpeningThrowsAndLeavesTheTargetAlone)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    const QString outside = dir.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/Images")));
+    {
+        RawDatabase raw(outside + QStringLiteral("/theirs.sqlite"));
+        raw.execute(QStringLiteral("CREATE TABLE notes (text TEXT)"));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(outside + QStringLiteral("/theirs.sqlite")).constData(), 0644), 0);
+    const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray databaseBefore = readFile(outside + QStringLiteral("/theirs.sqlite"));
+    ASSERT_TRUE(QFile::link(dir.path() + QLatin1Char('/') + QLatin1String(GetParam().target),
+                            data + QLatin1Char('/') + QLatin1String(GetParam().link)));
+
+    try {
+        ClipStore store(data);
+        FAIL() << "followed a link out of the data folder";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("symbolic link"))) << error.what();
+    }
+
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
+    EXPECT_EQ(readFile(outside + QStringLiteral("/theirs.sqlite")), databaseBefore);
+    EXPECT_EQ(fileMode(outside + QStringLiteral("/theirs.sqlite")), 0644);
+    EXPECT_TRUE(QDir(outside + QStringLiteral("/Images")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedLinkTest,
+    testing::Values(LinkedFile{"Database", "history.sqlite", "outside/theirs.sqlite"},
+                    LinkedFile{"DanglingDatabase", "history.sqlite", "outside/none.sqlite"},
+                    LinkedFile{"WriteAheadLog", "history.sqlite-wal", "outside/theirs.sqlite"},
+                    LinkedFile{"SharedMemory", "history.sqlite-shm", "outside/theirs.sqlite"},
+                    LinkedFile{"Images", "Images", "outside/Images"},
+                    LinkedFile{"ImagesIsTheDataFolder", "Images", "data"}),
+    [](const testing::TestParamInfo<LinkedFile>& p) { return std::string(p.param.name); });
+
+TEST(ClipStoreFilesTest, LinksThatStayInsideTheDataFolderAreFollowed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("kept/pictures")));
+    writeFile(dir.path() + QStringLiteral("/kept/history.sqlite"), "");
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept/history.sqlite"),
+                            dir.path() + QStringLiteral("/history.sqlite")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept/pictures"), dir.path() + QStringLiteral("/Images")));
+
+    ClipStore store(dir.path());
+    store.insert(textClip(QStringLiteral("kept"), minute(0)));
+
+    EXPECT_EQ(store.fetchAll(500).size(), 1);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/kept/history.sqlite-wal")));
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/history.sqlite")).isSymLink());
 }
 
 TEST(ClipStoreFilesTest, DefaultDirectoryFailsWhenAFileIsInTheWay)

@@ -354,13 +354,22 @@ TEST_F(ClipStoreTest, RemoveDeletesRowAndFileEvenWithoutARow)
     EXPECT_EQ(all().size(), 1);
 }
 
-TEST_F(ClipStoreTest, PruneOrphanImagesDeletesOnlyOldFilesThatNoRowNames)
+TEST_F(ClipStoreTest, PruneOrphanImagesDeletesOnlyOldImagesOfOurNamingThatNoRowNames)
 {
-    const QString named = QStringLiteral("NAMED.png");
-    const QString stray = QStringLiteral("STRAY.png");
-    const QString hidden = QStringLiteral(".hidden");
-    const QString fresh = QStringLiteral("JUST-WRITTEN.png");
-    for (const QString& name : {named, stray, hidden})
+    const QString named = QStringLiteral("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3.png");
+    const QString stray = QStringLiteral("11111111-2222-4333-8444-555555555555.png");
+    const QString fresh = QStringLiteral("66666666-7777-4888-9999-AAAAAAAAAAAA.png");
+    // Not names this program writes: whatever put them there, they are not ours to delete.
+    const QStringList foreign = {
+        QStringLiteral("STRAY.png"),
+        QStringLiteral(".hidden"),
+        QStringLiteral("11111111-2222-4333-8444-555555555555.PNG"),
+        QStringLiteral("abcdefab-2222-4333-8444-555555555555.png"),
+        QStringLiteral("11111111-2222-4333-8444-555555555555.png.bak"),
+        QStringLiteral("x11111111-2222-4333-8444-555555555555.png"),
+        QStringLiteral("11111111222243338444555555555555.png"),
+    };
+    for (const QString& name : QStringList{named, stray} + foreign)
         m_dir.createImage(name);
     writeFile(m_dir.imagePath(fresh), "png"); // its clip may be on the way
     ASSERT_TRUE(QDir(m_dir.path() + QStringLiteral("/Images")).mkdir(QStringLiteral("folder")));
@@ -370,9 +379,17 @@ TEST_F(ClipStoreTest, PruneOrphanImagesDeletesOnlyOldFilesThatNoRowNames)
 
     EXPECT_TRUE(imageExists(named));
     EXPECT_FALSE(imageExists(stray));
-    EXPECT_FALSE(imageExists(hidden));
     EXPECT_TRUE(imageExists(fresh));
     EXPECT_TRUE(imageExists(QStringLiteral("folder")));
+    for (const QString& name : foreign)
+        EXPECT_TRUE(imageExists(name)) << name.toStdString();
+}
+
+TEST_F(ClipStoreTest, NewImageFileNamesAreTheOnesPruningRecognises)
+{
+    const QString name = ClipStore::newImageFileName();
+    EXPECT_TRUE(ClipStore::isGeneratedImageName(name)) << name.toStdString();
+    EXPECT_NE(name, ClipStore::newImageFileName());
 }
 
 TEST_F(ClipStoreTest, ClipsWithoutAWritableTimeAreRefused)

@@ -199,6 +199,28 @@ TEST_F(ClipboardMonitorTest, KeepsTheFirstTwentyFiveFilesInOrder)
     EXPECT_EQ(g_log, QStringList{QStringLiteral("Vantor: 30 Dateien kopiert, nur die ersten 25 im Verlauf")});
 }
 
+TEST_F(ClipboardMonitorTest, RecordsOnlyAbsolutePathsOfThisHost)
+{
+    m_pasteboard.copyUrls({QUrl(QStringLiteral("file://fileserver/share/report.pdf")),
+                           QUrl(QStringLiteral("file:notes/todo.txt")),
+                           QUrl::fromEncoded("file:///tmp/a%00b"),
+                           QUrl::fromEncoded("file://localhost/home/u/./x/../kept.txt")});
+    m_monitor->poll();
+    QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].text, QStringLiteral("/home/u/kept.txt"));
+
+    // With no file of this machine among them, the text beside the URLs is what was copied.
+    advance(1000);
+    m_pasteboard.copyUrls({QUrl(QStringLiteral("file://fileserver/share/report.pdf"))});
+    m_pasteboard.setPlainText(QStringLiteral("the text"));
+    m_monitor->poll();
+    clips = history();
+    ASSERT_EQ(clips.size(), 2);
+    EXPECT_EQ(clips[0].category, ClipCategory::Text);
+    EXPECT_EQ(clips[0].text, QStringLiteral("the text"));
+}
+
 TEST_F(ClipboardMonitorTest, TextRulesAndLimit)
 {
     const struct {
@@ -244,6 +266,7 @@ TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
     QFile file(m_store.imagesDirectory() + QLatin1Char('/') + *image.imageFileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), png);
+    EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(m_delivered.size(), 1);
 
     advance(5000);

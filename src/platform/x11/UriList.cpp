@@ -1,5 +1,7 @@
 #include "UriList.h"
 
+#include "platform/FileUrl.h"
+
 #include <algorithm>
 
 namespace vantor::platform::x11::UriList {
@@ -46,7 +48,7 @@ QByteArray gnomeCopiedFilesForFile(const QString& path)
 
 bool containsLocalFile(const QList<QUrl>& urls)
 {
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return localFilePath(url).has_value(); });
 }
 
 } // namespace vantor::platform::x11::UriList

@@ -19,6 +19,7 @@ QList<QUrl> parseGnomeCopiedFiles(QByteArrayView data);
 QByteArray forFile(const QString& path);
 QByteArray gnomeCopiedFilesForFile(const QString& path);
 
+// Whether one of `urls` names a file of this machine (platform::localFilePath).
 bool containsLocalFile(const QList<QUrl>& urls);
 
 } // namespace UriList
