@@ -105,11 +105,10 @@ SettingsFileRead failed(Outcome outcome, QString problem)
     return read;
 }
 
-SettingsFileRead tooLarge(qint64 size)
+SettingsFileRead tooLarge(const QString& size)
 {
-    return failed(Outcome::TooLarge, QStringLiteral("%1 bytes or more, over the limit of %2")
-                                         .arg(size)
-                                         .arg(maxSettingsFileSize));
+    return failed(Outcome::TooLarge,
+                  QStringLiteral("%1, larger than the %2 bytes a settings file may have").arg(size).arg(maxSettingsFileSize));
 }
 
 SettingsFileRead parse(const QByteArray& bytes)
@@ -160,7 +159,7 @@ SettingsFileRead readSettingsFile(const QString& filePath, const QString& direct
     if (!S_ISREG(info.st_mode))
         return failed(Outcome::Refused, kindOf(info.st_mode));
     if (info.st_size > maxSettingsFileSize)
-        return tooLarge(info.st_size);
+        return tooLarge(QStringLiteral("%1 bytes").arg(info.st_size));
 
     QByteArray bytes;
     bytes.reserve(info.st_size);
@@ -175,7 +174,7 @@ SettingsFileRead readSettingsFile(const QString& filePath, const QString& direct
             break;
         // The file may grow while it is read.
         if (bytes.size() + count > maxSettingsFileSize)
-            return tooLarge(bytes.size() + count);
+            return tooLarge(QStringLiteral("it grew while being read"));
         bytes.append(buffer.data(), count);
     }
     return parse(bytes);
