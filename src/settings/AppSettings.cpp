@@ -7,9 +7,14 @@
 
 namespace vantor {
 
-AppSettings::AppSettings(SettingsStore& store)
-    : m_store(store)
+AppSettings::AppSettings(SettingsStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
 {
+    connect(&m_store, &SettingsStore::changed, this, [this](const QStringList& keys) {
+        for (const QString& key : keys)
+            Q_EMIT changed(key);
+    });
 }
 
 template <typename Choice>

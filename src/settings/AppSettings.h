@@ -3,6 +3,7 @@
 #include "settings/SettingTypes.h"
 
 #include <QLatin1String>
+#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -33,11 +34,14 @@ inline constexpr QLatin1String loginItemDefaultApplied{"loginItemDefaultApplied"
 // Typed access to every setting. Each reader applies its key's fallback itself when the key
 // is missing or holds something unusable, so nothing needs registering and every caller sees
 // the same default. Readers go to the store on every call: a change made anywhere takes
-// effect at the next read. Writers store at once and return false when the file could not
-// be written (the value still holds for this run).
-class AppSettings {
+// effect at the next read, and changed() tells who needs to act on it. Writers store at once
+// and return false when the file could not be written (the value still holds for this run).
+// Main thread only.
+class AppSettings : public QObject {
+    Q_OBJECT
+
 public:
-    explicit AppSettings(SettingsStore& store);
+    explicit AppSettings(SettingsStore& store, QObject* parent = nullptr);
 
     // Missing or not a raw value: OptionV.
     HotkeyChoice hotkey() const;
@@ -100,6 +104,15 @@ public:
     bool setOnboardingCompleted(bool completed);
     bool loginItemDefaultApplied() const;
     bool setLoginItemDefaultApplied(bool applied);
+
+Q_SIGNALS:
+    // Once for each key (one of SettingsKey) whose stored value changed: through a writer
+    // here or on another AppSettings of the same store (before the writer returns), or
+    // through another store or an edit of the file (as soon as the file is complete again).
+    // The readers already give the new value. Writing the value that is already stored
+    // emits nothing. The key's reader may still give what it gave before, e.g. when one
+    // unusable value replaces another.
+    void changed(const QString& key);
 
 private:
     template <typename Choice>

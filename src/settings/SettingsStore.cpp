@@ -2,10 +2,11 @@
 
 #include "platform/Locations.h"
 #include "settings/SettingCodec.h"
+#include "settings/SettingsFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
@@ -19,6 +20,8 @@
 namespace vantor {
 
 namespace {
+
+using Outcome = SettingsFileRead::Outcome;
 
 Q_LOGGING_CATEGORY(lcSettings, "vantor.settings", QtWarningMsg)
 
@@ -64,11 +67,39 @@ double parseDouble(const QString& text)
     return ok ? number : 0.0;
 }
 
+// Exact equality, except that a NaN equals a NaN: a stored NaN does not change by being
+// read again.
+bool sameValue(const SettingValue& a, const SettingValue& b)
+{
+    const double* x = std::get_if<double>(&a);
+    const double* y = std::get_if<double>(&b);
+    if (x && y)
+        return (std::isnan(*x) && std::isnan(*y)) || (*x == *y && std::signbit(*x) == std::signbit(*y));
+    return a == b;
+}
+
+QString nearestExistingFolder(const QString& path)
+{
+    QString folder = path;
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    return folder;
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(const QString& directory)
-    : m_directory(directory)
+SettingsStore::SettingsStore(const QString& directory, QObject* parent)
+    : QObject(parent)
+    , m_directory(directory)
 {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsStore::reloadSoon);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::reloadSoon);
+    // Watched before the first reading, so that no change is missed in between.
+    watch();
     load();
 }
 
@@ -160,46 +191,53 @@ double SettingsStore::doubleValue(const QString& key) const
 
 bool SettingsStore::set(const QString& key, const SettingValue& value)
 {
-    m_values.insert(key, value);
-    m_unreadable.remove(key);
-    return save();
+    return write(key, value);
 }
 
 bool SettingsStore::remove(const QString& key)
 {
-    m_values.remove(key);
+    return write(key, std::nullopt);
+}
+
+bool SettingsStore::write(const QString& key, const std::optional<SettingValue>& value)
+{
+    const QHash<QString, SettingValue> before = m_values;
+    // The whole file is rewritten: what others changed in it since the last reading must
+    // not be undone by values this store still holds for their keys.
+    takeOverFile();
+    if (value)
+        m_values.insert(key, *value);
+    else
+        m_values.remove(key);
     m_unreadable.remove(key);
-    return save();
+    m_unsaved.insert(key);
+    const bool saved = save();
+    reportChangesSince(before);
+    return saved;
 }
 
 void SettingsStore::load()
 {
-    QFile file(filePath());
-    if (!file.exists())
+    SettingsFileRead read = readSettingsFile(filePath(), m_directory);
+    switch (read.outcome) {
+    case Outcome::Missing:
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "Cannot read" << filePath() << ":" << file.errorString();
+    case Outcome::Empty:
+        moveDamagedFileAside(QStringLiteral("the file is empty"));
         return;
-    }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError) {
-        moveDamagedFileAside(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+    case Outcome::Damaged:
+    case Outcome::TooLarge:
+        moveDamagedFileAside(read.problem);
         return;
-    }
-    if (!document.isObject()) {
-        moveDamagedFileAside(QStringLiteral("the top level is not a JSON object"));
+    case Outcome::Refused:
+        // Not a file of ours (a pipe, a folder, a link out of the folder): left where it is.
+        m_fileUnusable = true;
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 is not read (%2); using defaults").arg(filePath(), read.problem);
         return;
-    }
-    const QJsonObject entries = document.object();
-    for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry) {
-        if (const auto decoded = decodeSetting(entry.value())) {
-            m_values.insert(entry.key(), *decoded);
-        } else {
-            m_unreadable.insert(entry.key(), entry.value());
-            qCWarning(lcSettings) << "Ignoring the unreadable setting" << entry.key();
-        }
+    case Outcome::Read:
+        adopt(std::move(read.contents));
+        return;
     }
 }
 
@@ -213,9 +251,118 @@ void SettingsStore::moveDamagedFileAside(const QString& reason)
     if (std::rename(from.constData(), to.constData()) != 0) {
         const QString cause = QString::fromLocal8Bit(std::strerror(errno));
         qCWarning(lcSettings).noquote() << problem << "it could not be moved aside:" << cause;
+        m_fileUnusable = true;
         return;
     }
     qCWarning(lcSettings).noquote() << problem << "it was moved to" << damagedFilePath();
+}
+
+void SettingsStore::reloadSoon()
+{
+    // A replace arrives as several events (a new file, a rename); one reading after the
+    // burst is enough.
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QMetaObject::invokeMethod(this, &SettingsStore::reload, Qt::QueuedConnection);
+}
+
+void SettingsStore::reload()
+{
+    m_reloadPending = false;
+    const QHash<QString, SettingValue> before = m_values;
+    // Watches first: a change made after the reading below is then seen as well.
+    watch();
+    takeOverFile();
+    reportChangesSince(before);
+}
+
+void SettingsStore::takeOverFile()
+{
+    SettingsFileRead read = readSettingsFile(filePath(), m_directory);
+    switch (read.outcome) {
+    case Outcome::Missing:
+    case Outcome::Empty:
+        // A deleted file, or one that a writer has just truncated and is about to fill: the
+        // values read before stay until a file with content appears. Falling back to the
+        // defaults would tell every listener about a reset that the next write undoes, and
+        // the next change made here writes the kept values back.
+        return;
+    case Outcome::Refused:
+    case Outcome::TooLarge:
+    case Outcome::Damaged:
+        // Possibly a writer caught halfway: the last good values stay, and the file is left
+        // as it is, to be taken as soon as it is good again.
+        if (!m_fileUnusable) {
+            m_fileUnusable = true;
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings file %1 cannot be used (%2); keeping the settings read before")
+                       .arg(filePath(), read.problem);
+        }
+        return;
+    case Outcome::Read:
+        m_fileUnusable = false;
+        adopt(std::move(read.contents));
+        return;
+    }
+}
+
+void SettingsStore::adopt(SettingsContents contents)
+{
+    for (const QString& key : std::as_const(m_unsaved)) {
+        contents.unreadable.remove(key);
+        const auto kept = m_values.constFind(key);
+        if (kept != m_values.constEnd())
+            contents.values.insert(key, *kept);
+        else
+            contents.values.remove(key);
+    }
+    for (auto entry = contents.unreadable.constBegin(); entry != contents.unreadable.constEnd(); ++entry) {
+        if (m_unreadable.value(entry.key()) != entry.value())
+            qCWarning(lcSettings) << "Ignoring the unreadable setting" << entry.key();
+    }
+    m_values = std::move(contents.values);
+    m_unreadable = std::move(contents.unreadable);
+}
+
+void SettingsStore::watch()
+{
+    // Until the folder exists, the nearest one above it is watched, to see it appear. After
+    // each watch is in place the folders are looked at again, so one made in between is
+    // not missed.
+    for (QString folder = nearestExistingFolder(m_directory); folder != m_watchedFolder;
+         folder = nearestExistingFolder(m_directory)) {
+        if (m_watcher.directories().contains(m_watchedFolder))
+            m_watcher.removePath(m_watchedFolder);
+        m_watchedFolder = folder;
+        if (!folder.isEmpty())
+            m_watcher.addPath(folder);
+    }
+    // A file replaced by rename is a new file: watch the one there now. Its watch sees
+    // writes in place, which the folder's watch does not report.
+    const QStringList files = m_watcher.files();
+    if (!files.isEmpty())
+        m_watcher.removePaths(files);
+    if (QFileInfo(filePath()).isFile())
+        m_watcher.addPath(filePath());
+}
+
+void SettingsStore::reportChangesSince(const QHash<QString, SettingValue>& before)
+{
+    QStringList keys;
+    for (auto entry = before.constBegin(); entry != before.constEnd(); ++entry) {
+        const auto now = m_values.constFind(entry.key());
+        if (now == m_values.constEnd() || !sameValue(*now, entry.value()))
+            keys.append(entry.key());
+    }
+    for (auto entry = m_values.constBegin(); entry != m_values.constEnd(); ++entry) {
+        if (!before.contains(entry.key()))
+            keys.append(entry.key());
+    }
+    if (keys.isEmpty())
+        return;
+    keys.sort();
+    Q_EMIT changed(keys);
 }
 
 bool SettingsStore::save()
@@ -223,6 +370,14 @@ bool SettingsStore::save()
     const QString directoryError = platform::makePrivateDirectory(m_directory);
     if (!directoryError.isEmpty()) {
         qCWarning(lcSettings).noquote() << "Cannot save the settings:" << directoryError;
+        return false;
+    }
+    // Vantor replaces only files of its own kind; a pipe or a link out of the folder that
+    // someone put there stays.
+    const QString obstacle = replaceObstacle(filePath(), m_directory);
+    if (!obstacle.isEmpty()) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("Cannot save the settings: %1 is left as it is (%2)").arg(filePath(), obstacle);
         return false;
     }
     QSaveFile file(filePath());
@@ -238,6 +393,8 @@ bool SettingsStore::save()
                                         << file.errorString();
         return false;
     }
+    m_unsaved.clear();
+    m_fileUnusable = false;
     return true;
 }
 

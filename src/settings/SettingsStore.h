@@ -2,8 +2,11 @@
 
 #include "settings/SettingValue.h"
 
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,18 +14,21 @@
 
 namespace vantor {
 
-// The per-user typed key-value file ("settings.json" in the given directory). It is read
-// once when created and kept in memory; every change is written to disk at once by atomic
-// replace. Main thread only.
-class SettingsStore {
+struct SettingsContents;
+
+// The per-user typed key-value file ("settings.json" in the given directory), kept in
+// memory. Every change is written to disk at once by atomic replace, and the file is
+// watched: whatever another store, another process or the user by hand writes there is
+// taken over as soon as it is complete, and reported through changed(). Main thread only.
+class SettingsStore : public QObject {
+    Q_OBJECT
+
 public:
-    // Reads `directory` + "/settings.json". A missing file is an empty store; a damaged one
-    // is moved aside to "settings.json.bad" and also gives an empty store. Creates nothing
-    // until the first change.
-    explicit SettingsStore(const QString& directory);
-    // One store per file: a copy would write over the original's changes.
-    SettingsStore(const SettingsStore&) = delete;
-    SettingsStore& operator=(const SettingsStore&) = delete;
+    // Reads `directory` + "/settings.json". A missing file is an empty store; a damaged or
+    // oversized one is moved aside to "settings.json.bad" and also gives an empty store;
+    // anything else that is not a plain file there is left alone and gives an empty store.
+    // Creates nothing until the first change.
+    explicit SettingsStore(const QString& directory, QObject* parent = nullptr);
 
     QString filePath() const;
     QString damagedFilePath() const;
@@ -38,23 +44,48 @@ public:
     qint64 integerValue(const QString& key) const;
     double doubleValue(const QString& key) const;
 
-    // Both change memory first, then rewrite the file. They return false when the file could
-    // not be written; the new value then still holds for this run and is written with the
-    // next change that succeeds.
+    // Both take over what the file holds now, change memory, then rewrite the file, so that
+    // changes others made to other keys are kept. They return false when the file could not
+    // be written; the new value then still holds for this run and is written with the next
+    // change that succeeds.
     bool set(const QString& key, const SettingValue& value);
     bool remove(const QString& key);
 
+Q_SIGNALS:
+    // The keys (sorted) whose value was added, removed or replaced by a different one, by
+    // set()/remove() before they return or by a change of the file. Writing a value that is
+    // already stored reports nothing, and the store's own writes are not reported again when
+    // the file watch sees them.
+    void changed(const QStringList& keys);
+
 private:
+    bool write(const QString& key, const std::optional<SettingValue>& value);
     void load();
     void moveDamagedFileAside(const QString& reason);
+    void reloadSoon();
+    void reload();
+    void takeOverFile();
+    void adopt(SettingsContents contents);
+    void watch();
+    void reportChangesSince(const QHash<QString, SettingValue>& before);
     bool save();
     QJsonObject toJson() const;
 
     QString m_directory;
     QHash<QString, SettingValue> m_values;
-    // Entries this version cannot read (unknown tag, malformed value). They read as missing
-    // but are written back unchanged, so a newer version's settings survive a downgrade.
+    // Entries this version cannot read. They read as missing but are written back
+    // unchanged, so a newer version's settings survive a downgrade.
     QJsonObject m_unreadable;
+    // Keys changed here whose new value could not be written yet: the file's older value
+    // must not win over them.
+    QSet<QString> m_unsaved;
+
+    QFileSystemWatcher m_watcher;
+    QString m_watchedFolder;
+    bool m_reloadPending = false;
+    // The file was found unusable and that was logged; the next time is logged again only
+    // after it has been usable in between.
+    bool m_fileUnusable = false;
 };
 
 } // namespace vantor

@@ -1,8 +1,10 @@
 #include "SettingsTestSupport.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 
 void PrintTo(const vantor::SettingValue& value, std::ostream* os)
@@ -64,6 +66,19 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QString incoming = path + QStringLiteral(".incoming");
+    writeBytes(incoming, bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0)
+        << path.toStdString();
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 60'000);
 }
 
 std::string testName(const char* description)

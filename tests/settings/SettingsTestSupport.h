@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -31,7 +32,14 @@ namespace vantor::test {
 bool sameSetting(const SettingValue& a, const SettingValue& b);
 
 QByteArray readBytes(const QString& path);
+// Writes in place: the file keeps its identity and is empty for a moment.
 void writeBytes(const QString& path, const QByteArray& bytes);
+// Writes a new file beside `path` and renames it over `path`, as careful writers do.
+void replaceFile(const QString& path, const QByteArray& bytes);
+
+// Runs the event loop until `condition` holds; false if it never does (the limit is only
+// there to end a failing test, not a measure of speed).
+bool waitFor(const std::function<bool()>& condition);
 
 // Names for parameterised tests: anything but letters and digits becomes '_'.
 std::string testName(const char* description);
