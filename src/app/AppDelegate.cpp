@@ -89,6 +89,12 @@ bool AppDelegate::start(QString* error)
             self->pruneHistory();
     });
     m_maintenanceTimer.start();
+    // A shorter retention chosen while running prunes at once. Everything else is read
+    // where it is used, so a change applies to the next copy, paste or opening.
+    connect(m_settings.get(), &AppSettings::changed, this, [self](const QString& key) {
+        if (self && key == SettingsKey::historyDuration)
+            self->pruneHistory();
+    });
     startKeyboard();
     return true;
 }

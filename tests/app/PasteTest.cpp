@@ -3,9 +3,12 @@
 
 #include "AppHarness.h"
 
+#include "clipboard/ClipStore.h"
+
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRect>
 #include <QTest>
 
@@ -146,6 +149,42 @@ TEST_F(PasteTest, CopyOnlyLeavesTheFieldAloneAndShowsTheToastWithoutTakingFocus)
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text only copied")));
     // Gone after its time on screen.
     EXPECT_TRUE(QTest::qWaitFor([] { return windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
+}
+
+// The settings file edited while the application runs: retention prunes at once, the paste
+// behaviour applies to the next paste, and a half-written file changes nothing.
+TEST_F(PasteTest, SettingsEditedWhileRunningTakeEffectWithoutARestart)
+{
+    {
+        vantor::ClipStore store(m_app.dataDir());
+        vantor::ClipItem old;
+        old.text = QStringLiteral("two days old");
+        old.createdAt = QDateTime::currentDateTimeUtc().addDays(-2);
+        store.insert(old);
+    }
+    startAppWithField();
+    const qint64 id = copy(QStringLiteral("edited live"));
+    ASSERT_FALSE(findClip(m_app.list(), QStringLiteral("two days old")).isEmpty());
+
+    m_app.writeSettings(R"({"historyDuration": {"string": "day"}, "pasteBehavior": {"string": "copyOnly"}})");
+    m_app.waitForHistory([](const QJsonArray& h) { return findClip(h, QStringLiteral("two days old")).isEmpty(); });
+    EXPECT_TRUE(findClip(m_app.list(), QStringLiteral("two days old")).isEmpty()) << m_app.log().toStdString();
+
+    const QByteArray halfWritten = R"({"historyDuration": {"string": "unlim)";
+    m_app.writeSettings(halfWritten);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("keeping the settings read before")); },
+                                5000))
+        << m_app.log().toStdString();
+
+    copy(QStringLiteral("something newer"));
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == QStringLiteral("edited live"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
+    EXPECT_FALSE(fieldShows(QStringLiteral("edited live"), 500)) << "still copy-only";
+    QFile file(m_app.configDir() + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), halfWritten) << "never replaced by defaults";
 }
 
 // Holds Alt+V in every lock variant on a connection of its own, as another program that
