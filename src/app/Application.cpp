@@ -73,7 +73,10 @@ int runApplication(int argc, char** argv)
     // threshold would keep them in the heap for the life of the process.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-    if (const QString problem = platform::checkDesktop(); !problem.isEmpty()) {
+    QString problem;
+    const std::unique_ptr<platform::PlatformBackend> backend =
+        platform::createBackend(QProcessEnvironment::systemEnvironment(), &problem);
+    if (!backend) {
         std::fprintf(stderr, "vantor: %s\n", qPrintable(problem));
         return 1;
     }
@@ -104,12 +107,12 @@ int runApplication(int argc, char** argv)
     }
 
     AppDelegate::Platform desktop;
-    desktop.pasteboard = platform::createPasteboard();
-    desktop.workspace = platform::createWorkspace();
-    desktop.keyboardTap = platform::createKeyboardTap();
-    desktop.sounds = platform::createSoundPlayer();
-    desktop.windowEffects = platform::createWindowEffects();
-    desktop.sendPasteKeystroke = platform::createPasteKeystroke();
+    desktop.pasteboard = backend->createPasteboard();
+    desktop.workspace = backend->createWorkspace();
+    desktop.keyboardTap = backend->createKeyboardTap();
+    desktop.sounds = backend->createSoundPlayer();
+    desktop.windowEffects = backend->createWindowEffects();
+    desktop.sendPasteKeystroke = backend->createPasteKeystroke();
     AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;
     if (!delegate.start(&error)) {

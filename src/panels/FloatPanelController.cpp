@@ -4,6 +4,7 @@
 #include "panels/PanelTabSource.h"
 #include "panels/FloatPanelPlacement.h"
 #include "panels/NotchPanel.h"
+#include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 
@@ -290,7 +291,7 @@ void FloatPanelController::grabKeyboardWhenMapped()
         connect(m_grabRetry, &QTimer::timeout, this, [this] {
             if (!m_open) {
                 m_grabRetry->stop();
-            } else if (m_panel->isExposed() && m_panel->setKeyboardGrabEnabled(true)) {
+            } else if (m_effects.grabKeyboard(*m_panel)) {
                 m_keyboardGrabbed = true;
                 m_grabRetry->stop();
             } else if (++m_grabAttempts >= grabAttempts) {
@@ -310,7 +311,7 @@ void FloatPanelController::releaseKeyboard()
     // Only a grab of our own: ungrabbing the keyboard otherwise would end a grab that
     // another window of this program holds.
     if (m_keyboardGrabbed)
-        m_panel->setKeyboardGrabEnabled(false);
+        m_effects.releaseKeyboard(*m_panel);
     m_keyboardGrabbed = false;
 }
 

@@ -79,3 +79,5 @@ private:
 };
 
 } // namespace vantor
+
+Q_DECLARE_METATYPE(vantor::PanelRouter::PanelState)

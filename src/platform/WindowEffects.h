@@ -6,8 +6,9 @@ class QWindow;
 
 namespace vantor::platform {
 
-// What the window system does for the see-through parts of panel windows: blending them
-// with the windows below, and letting clicks there fall through to those windows.
+// What the window system does for panel windows: blending their see-through parts with the
+// windows below, letting clicks there fall through to those windows, and giving an open
+// panel the keyboard while another application keeps the focus.
 class WindowEffects {
 public:
     virtual ~WindowEffects() = default;
@@ -20,6 +21,12 @@ public:
     // reach the window below. An empty region lets every click through. The window must
     // exist natively.
     virtual void setInputShape(QWindow& window, const QRegion& region) = 0;
+
+    // Sends every key to `window` until released, while the active window stays where it is.
+    // False when it cannot be taken now (the window is not viewable yet, or another client
+    // holds the keyboard).
+    virtual bool grabKeyboard(QWindow& window) = 0;
+    virtual void releaseKeyboard(QWindow& window) = 0;
 };
 
 } // namespace vantor::platform

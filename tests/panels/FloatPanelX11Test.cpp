@@ -6,7 +6,7 @@
 #include "panels/PanelTabSource.h"
 #include "panels/FloatPanelController.h"
 #include "panels/NotchPanel.h"
-#include "platform/PlatformFactory.h"
+#include "platform/x11/X11Backend.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "platform/fake/FakePasteboard.h"
@@ -103,8 +103,8 @@ protected:
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
         ASSERT_TRUE(m_settings->setCursorTransparency(0.5));
-        m_effects = platform::createWindowEffects();
-        m_workspace = platform::createWorkspace();
+        m_effects = platform::X11Backend().createWindowEffects();
+        m_workspace = platform::X11Backend().createWorkspace();
         m_controller = std::make_unique<FloatPanelController>(m_engine, *m_effects, *m_history, *m_tabs, *m_settings,
                                                               *m_workspace, [] { return false; });
         m_controller->setContentSource(

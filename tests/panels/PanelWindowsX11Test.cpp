@@ -2,7 +2,7 @@
 
 #include "panels/NotchPanel.h"
 #include "panels/ToastController.h"
-#include "platform/PlatformFactory.h"
+#include "platform/x11/X11Backend.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/WindowEffects.h"
 
@@ -77,7 +77,7 @@ protected:
             ASSERT_TRUE(m_compositor.waitForStarted()) << "xcompmgr is missing";
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.compositorRuns(); }, waitMs));
         }
-        m_effects = platform::createWindowEffects();
+        m_effects = platform::X11Backend().createWindowEffects();
         m_below.setGeometry(0, 0, 1920, 1080);
         m_below.show();
         m_below.requestActivate();

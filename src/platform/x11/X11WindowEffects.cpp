@@ -80,4 +80,16 @@ int X11WindowEffects::screenNumberOf(xcb_window_t window) const
     return 0;
 }
 
+bool X11WindowEffects::grabKeyboard(QWindow& window)
+{
+    // Qt's active grab on its own connection: the window's text fields then get the typing
+    // while the window manager's active window stays on the other application.
+    return window.isExposed() && window.setKeyboardGrabEnabled(true);
+}
+
+void X11WindowEffects::releaseKeyboard(QWindow& window)
+{
+    window.setKeyboardGrabEnabled(false);
+}
+
 } // namespace vantor::platform

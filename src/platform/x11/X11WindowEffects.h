@@ -15,6 +15,8 @@ public:
 
     bool compositorActive(const QWindow& window) const override;
     void setInputShape(QWindow& window, const QRegion& region) override;
+    bool grabKeyboard(QWindow& window) override;
+    void releaseKeyboard(QWindow& window) override;
 
 private:
     int screenNumberOf(xcb_window_t window) const;

@@ -1,4 +1,4 @@
-#include "platform/PlatformFactory.h"
+#include "platform/x11/X11Backend.h"
 
 #include "platform/x11/CanberraSoundPlayer.h"
 #include "platform/x11/X11KeyboardTap.h"
@@ -11,10 +11,8 @@
 
 namespace vantor::platform {
 
-QString checkDesktop()
+QString X11Backend::checkDesktop() const
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return QStringLiteral("no X display (DISPLAY is not set); Vantor needs an X11 session");
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
@@ -23,32 +21,32 @@ QString checkDesktop()
     return {};
 }
 
-std::unique_ptr<Pasteboard> createPasteboard()
+std::unique_ptr<Pasteboard> X11Backend::createPasteboard()
 {
     return std::make_unique<X11Pasteboard>();
 }
 
-std::unique_ptr<Workspace> createWorkspace()
+std::unique_ptr<Workspace> X11Backend::createWorkspace()
 {
     return std::make_unique<X11Workspace>();
 }
 
-std::unique_ptr<WindowEffects> createWindowEffects()
+std::unique_ptr<WindowEffects> X11Backend::createWindowEffects()
 {
     return std::make_unique<X11WindowEffects>();
 }
 
-std::unique_ptr<KeyboardTap> createKeyboardTap()
+std::unique_ptr<KeyboardTap> X11Backend::createKeyboardTap()
 {
     return std::make_unique<X11KeyboardTap>();
 }
 
-std::unique_ptr<SoundPlayer> createSoundPlayer()
+std::unique_ptr<SoundPlayer> X11Backend::createSoundPlayer()
 {
     return std::make_unique<CanberraSoundPlayer>();
 }
 
-PasteKeystroke createPasteKeystroke()
+PasteKeystroke X11Backend::createPasteKeystroke()
 {
     // X11 delivers synthetic keys to the focused window, which is the one that was in front:
     // the panels never take the focus. The process id is not needed.

@@ -1,0 +1,229 @@
+#include "panels/PanelRouter.h"
+
+#include "TestSupport.h"
+#include "panels/Panel.h"
+#include "panels/PanelSessionState.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vantor::test {
+namespace {
+
+// A panel that only records what the routing asked of it.
+class FakePanel final : public Panel {
+public:
+    bool isOpen() const override { return m_open; }
+    void open(const PanelOpening& opening) override
+    {
+        if (m_open)
+            return;
+        m_open = true;
+        openings.append(opening);
+        Q_EMIT openChanged();
+    }
+    void close() override
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        ++closes;
+        Q_EMIT openChanged();
+    }
+    PanelSessionState& session() override { return m_session; }
+    bool handleNavigation(NavKey key) override
+    {
+        keys.append(key);
+        return true;
+    }
+    void handleGlobalMouseDown(int button, QPoint) override { clicks.append(button); }
+
+    QList<PanelOpening> openings;
+    int closes = 0;
+    QList<NavKey> keys;
+    QList<int> clicks;
+
+private:
+    bool m_open = false;
+    PanelSessionState m_session;
+};
+
+enum class Which { None, Float, Top };
+
+struct Fixture {
+    explicit Fixture(const QByteArray& settingsJson, bool withTop = true)
+    {
+        if (!settingsJson.isEmpty())
+            writeFile(dir.path() + QStringLiteral("/settings.json"), settingsJson);
+        store = std::make_unique<SettingsStore>(dir.path());
+        settings = std::make_unique<AppSettings>(*store);
+        router = std::make_unique<PanelRouter>(*settings, [] { return QPoint(300, 200); });
+        router->setFloatPanel(&floating);
+        if (withTop)
+            router->setTopPanel(&top);
+    }
+
+    Which opened() const
+    {
+        if (floating.isOpen())
+            return Which::Float;
+        return top.isOpen() ? Which::Top : Which::None;
+    }
+
+    static void writeFile(const QString& path, const QByteArray& contents)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<AppSettings> settings;
+    FakePanel floating;
+    FakePanel top;
+    std::unique_ptr<PanelRouter> router;
+};
+
+const QByteArray topPosition = R"({"panelPosition": {"string": "top"}})";
+const QByteArray topButInactive = R"({"panelPosition": {"string": "top"}, "notchActive": {"bool": false}})";
+
+// Which panel the trigger opens, by settings, with nothing open before.
+struct OpenCase {
+    const char* name;
+    QByteArray settings;
+    bool withTop;
+    Which expected;
+};
+
+class TriggerOpensTest : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(TriggerOpensTest, OpensThePanelTheSettingsSelect)
+{
+    Fixture f(GetParam().settings, GetParam().withTop);
+    f.router->handleHotkey();
+    EXPECT_EQ(f.opened(), GetParam().expected);
+    const FakePanel& panel = GetParam().expected == Which::Top ? f.top : f.floating;
+    ASSERT_EQ(panel.openings.size(), 1);
+    EXPECT_EQ(panel.openings[0].pointer, QPoint(300, 200));
+    EXPECT_TRUE(panel.openings[0].byKeyboard);
+}
+
+const OpenCase openCases[] = {
+    {"NothingStoredOpensAtThePointer", {}, true, Which::Float},
+    {"CursorPosition", R"({"panelPosition": {"string": "cursor"}})", true, Which::Float},
+    {"TopPosition", topPosition, true, Which::Top},
+    {"TopPositionWithTheTopPanelOff", topButInactive, true, Which::Float},
+    {"TopPositionWithoutATopPanel", topPosition, false, Which::Float},
+    {"PositionNotAString", R"({"panelPosition": {"int64": 1}})", true, Which::Float},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, TriggerOpensTest, testing::ValuesIn(openCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(PanelRouterTest, TheTriggerClosesWhicheverPanelIsOpenAndOpensNothing)
+{
+    for (const QByteArray& settings : {QByteArray(), topPosition}) {
+        Fixture f(settings);
+        f.router->handleHotkey();
+        ASSERT_NE(f.opened(), Which::None);
+        f.router->handleHotkey();
+        EXPECT_EQ(f.opened(), Which::None);
+        EXPECT_EQ(f.floating.openings.size() + f.top.openings.size(), 1);
+    }
+}
+
+TEST(PanelRouterTest, EscapeLeavesTheSearchFieldFirstThenCloses)
+{
+    for (const QByteArray& settings : {QByteArray(), topPosition}) {
+        Fixture f(settings);
+        EXPECT_FALSE(f.router->handleEscape()) << "nothing open: not taken";
+        f.router->handleHotkey();
+        FakePanel& open = f.opened() == Which::Top ? f.top : f.floating;
+        open.session().setSearchFocused(true);
+
+        EXPECT_TRUE(f.router->handleEscape());
+        EXPECT_TRUE(open.isOpen());
+        EXPECT_FALSE(open.session().isSearchFocused());
+        EXPECT_TRUE(f.router->handleEscape());
+        EXPECT_FALSE(open.isOpen());
+    }
+}
+
+TEST(PanelRouterTest, KeysAndClicksGoToTheOpenPanelOnly)
+{
+    Fixture f(topPosition);
+    f.router->routeNavigationKey(NavKey::down());
+    f.router->routeMouseDown(1, {5, 5});
+    EXPECT_TRUE(f.floating.keys.isEmpty() && f.top.keys.isEmpty()) << "no panel open: ignored";
+    EXPECT_TRUE(f.floating.clicks.isEmpty() && f.top.clicks.isEmpty());
+
+    f.router->handleHotkey();
+    f.router->routeNavigationKey(NavKey::down());
+    f.router->routeMouseDown(3, {5, 5});
+    EXPECT_EQ(f.top.keys.size(), 1);
+    EXPECT_EQ(f.top.clicks, QList<int>{3});
+    EXPECT_TRUE(f.floating.keys.isEmpty());
+}
+
+TEST(PanelRouterTest, TheFloatingPanelIsAskedFirstWhenBothAreOpen)
+{
+    Fixture f({});
+    f.top.open({});
+    f.floating.open({});
+    f.router->routeNavigationKey(NavKey::up());
+    EXPECT_EQ(f.floating.keys.size(), 1);
+    EXPECT_TRUE(f.top.keys.isEmpty());
+    f.router->handleHotkey();
+    EXPECT_FALSE(f.floating.isOpen());
+    EXPECT_TRUE(f.top.isOpen());
+}
+
+TEST(PanelRouterTest, PickingAClipClosesEveryPanelBeforeItIsPasted)
+{
+    Fixture f({});
+    f.top.open({});
+    f.floating.open({});
+    QStringList pasted;
+    f.router->onPaste = [&](const ClipItem& item) {
+        EXPECT_EQ(f.opened(), Which::None) << "closed before the paste";
+        pasted.append(item.text);
+    };
+    ClipItem item;
+    item.text = QStringLiteral("chosen");
+    f.router->activateItem(item);
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("chosen")});
+
+    f.floating.open({});
+    bool settingsShown = false;
+    f.router->onShowSettings = [&] { settingsShown = f.opened() == Which::None; };
+    f.router->openSettings();
+    EXPECT_TRUE(settingsShown);
+}
+
+TEST(PanelRouterTest, PublishesThePanelStateWhenItChanges)
+{
+    Fixture f(topPosition);
+    QSignalSpy published(f.router.get(), &PanelRouter::panelStateChanged);
+    f.router->handleHotkey();
+    f.top.session().setSearchFocused(true);
+    f.top.session().setSearchFocused(true);
+    f.floating.session().setSearchFocused(true); // closed: changes nothing the keyboard sees
+    f.router->handleHotkey();
+
+    QList<PanelRouter::PanelState> states;
+    for (const QList<QVariant>& arguments : published)
+        states.append(arguments.at(0).value<PanelRouter::PanelState>());
+    const QList<PanelRouter::PanelState> expected = {{true, false}, {true, true}, {false, false}};
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(f.router->panelState(), (PanelRouter::PanelState{false, false}));
+}
+
+} // namespace
+} // namespace vantor::test
