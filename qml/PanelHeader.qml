@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Vantor
 
 // The tabs and the keyboard hints. Of five ever tighter variants of the row, the first that
 // fits the width without cutting anything off is shown: the hints go first, then the tabs'
@@ -21,9 +22,9 @@ Item {
     readonly property string hintLevel: variants[variant].hints
 
     readonly property var tabs: [
-        { "tab": "history", "label": qsTrId("tab.history") },
-        { "tab": "pinned", "label": qsTrId("tab.pinned") },
-        { "tab": "shelf", "label": qsTrId("tab.shelf") }
+        { "tab": PanelTypes.Tab.History, "name": "history", "label": qsTrId("tab.history") },
+        { "tab": PanelTypes.Tab.Pinned, "name": "pinned", "label": qsTrId("tab.pinned") },
+        { "tab": PanelTypes.Tab.Shelf, "name": "shelf", "label": qsTrId("tab.shelf") }
     ]
 
     implicitHeight: row.height + 2 + 12
@@ -119,7 +120,7 @@ Item {
                         required property var modelData
                         readonly property bool active: header.contentModel.tab === segment.modelData.tab
 
-                        objectName: "tab-" + segment.modelData.tab
+                        objectName: "tab-" + segment.modelData.name
                         width: Math.ceil(label.implicitWidth) + 2 * header.segmentPadding
                         height: label.implicitHeight + 10
                         radius: 7

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Vantor
 import QtQuick.Layouts
 
 // The content of the clipboard panel, the same in both hosts: tabs with keyboard hints, the
@@ -17,7 +18,7 @@ Item {
     // Room the host needs above the content.
     property real topInset: 0
 
-    readonly property bool onClipTab: contentModel.tab !== "shelf"
+    readonly property bool onClipTab: contentModel.tab !== PanelTypes.Tab.Shelf
 
     function isNavigationKey(key: int): bool {
         return key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Return || key === Qt.Key_Enter
@@ -194,7 +195,7 @@ Item {
 
                 objectName: "clipList"
                 anchors.fill: parent
-                visible: panel.contentModel.content === "list"
+                visible: panel.contentModel.content === PanelTypes.Content.List
                 model: panel.contentModel
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
@@ -269,21 +270,21 @@ Item {
 
             EmptyState {
                 objectName: "historyEmpty"
-                visible: panel.contentModel.content === "historyEmpty"
+                visible: panel.contentModel.content === PanelTypes.Content.HistoryEmpty
                 symbol: "doc.on.clipboard"
                 symbolSize: 26
                 text: qsTrId("history.empty")
             }
             EmptyState {
                 objectName: "pinnedEmpty"
-                visible: panel.contentModel.content === "pinnedEmpty"
+                visible: panel.contentModel.content === PanelTypes.Content.PinnedEmpty
                 symbol: "star"
                 symbolSize: 24
                 text: qsTrId("pinned.empty")
             }
             EmptyState {
                 objectName: "noResults"
-                visible: panel.contentModel.content === "noResults"
+                visible: panel.contentModel.content === PanelTypes.Content.NoResults
                 symbol: "magnifyingglass"
                 symbolSize: 22
                 text: qsTrId("search.noResults")
@@ -291,7 +292,7 @@ Item {
             ShelfPlaceholder {
                 objectName: "shelf"
                 anchors.fill: parent
-                visible: panel.contentModel.content === "shelf"
+                visible: panel.contentModel.content === PanelTypes.Content.Shelf
             }
 
             // Every opening starts with new rows, scrolled to the top.
@@ -338,16 +339,16 @@ Item {
                     id: tabAction
 
                     objectName: "tabAction"
-                    readonly property string tab: panel.contentModel.tab
+                    readonly property int tab: panel.contentModel.tab
 
                     Layout.preferredWidth: actionLabel.implicitWidth + 16
                     Layout.preferredHeight: 26
-                    disabled: tab === "pinned" ? !panel.contentModel.hasPinnedItems
-                                               : tab === "shelf" ? panel.contentModel.shelfEmpty : false
+                    disabled: tab === PanelTypes.Tab.Pinned ? !panel.contentModel.hasPinnedItems
+                                               : tab === PanelTypes.Tab.Shelf ? panel.contentModel.shelfEmpty : false
                     onActivated: {
-                        if (tab === "history")
+                        if (tab === PanelTypes.Tab.History)
                             panel.contentModel.requestClearHistory()
-                        else if (tab === "pinned")
+                        else if (tab === PanelTypes.Tab.Pinned)
                             panel.contentModel.unpinAll()
                         else
                             panel.contentModel.requestClearShelf()
@@ -357,8 +358,8 @@ Item {
                         id: actionLabel
 
                         anchors.centerIn: parent
-                        text: tabAction.tab === "history" ? qsTrId("footer.clear")
-                            : tabAction.tab === "pinned" ? qsTrId("footer.unpinAll") : qsTrId("footer.clearShelf")
+                        text: tabAction.tab === PanelTypes.Tab.History ? qsTrId("footer.clear")
+                            : tabAction.tab === PanelTypes.Tab.Pinned ? qsTrId("footer.unpinAll") : qsTrId("footer.clearShelf")
                         color: Design.textTertiary
                         font.pixelSize: 11
                     }

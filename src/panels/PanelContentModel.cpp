@@ -185,29 +185,6 @@ QVariant PanelContentModel::lazyData(const Row& row, int role) const
     }
 }
 
-QString PanelContentModel::tabName() const
-{
-    switch (m_session.activeTab()) {
-    case Tab::History:
-        return QStringLiteral("history");
-    case Tab::Pinned:
-        return QStringLiteral("pinned");
-    case Tab::Shelf:
-        break;
-    }
-    return QStringLiteral("shelf");
-}
-
-void PanelContentModel::setTabName(const QString& name)
-{
-    if (name == QLatin1String("history"))
-        m_session.setActiveTab(Tab::History);
-    else if (name == QLatin1String("pinned"))
-        m_session.setActiveTab(Tab::Pinned);
-    else if (name == QLatin1String("shelf"))
-        m_session.setActiveTab(Tab::Shelf);
-}
-
 PanelContentModel::ContentState PanelContentModel::contentState() const
 {
     switch (m_session.activeTab()) {
@@ -221,23 +198,6 @@ PanelContentModel::ContentState PanelContentModel::contentState() const
     if (m_tabs.source(Tab::History).totalCount() == 0)
         return ContentState::HistoryEmpty;
     return m_rows.isEmpty() ? ContentState::NoResults : ContentState::List;
-}
-
-QString PanelContentModel::contentName() const
-{
-    switch (contentState()) {
-    case ContentState::List:
-        return QStringLiteral("list");
-    case ContentState::HistoryEmpty:
-        return QStringLiteral("historyEmpty");
-    case ContentState::PinnedEmpty:
-        return QStringLiteral("pinnedEmpty");
-    case ContentState::NoResults:
-        return QStringLiteral("noResults");
-    case ContentState::Shelf:
-        break;
-    }
-    return QStringLiteral("shelf");
 }
 
 QString PanelContentModel::countText() const

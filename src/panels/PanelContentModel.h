@@ -22,10 +22,10 @@ class PanelTabs;
 // The view only binds to it; every decision lives here. Main thread only.
 class PanelContentModel : public QAbstractListModel {
     Q_OBJECT
-    // "history", "pinned" or "shelf": the session's active tab.
-    Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY tabChanged)
-    // What the tab shows: "list", "historyEmpty", "pinnedEmpty", "noResults" or "shelf".
-    Q_PROPERTY(QString content READ contentName NOTIFY contentChanged)
+    // The session's active tab.
+    Q_PROPERTY(vantor::PanelTypes::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    // What the tab shows: its list, one of the empty states, or the shelf.
+    Q_PROPERTY(vantor::PanelTypes::Content content READ contentState NOTIFY contentChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY contentChanged)
     Q_PROPERTY(bool hasPinnedItems READ hasPinnedItems NOTIFY contentChanged)
     Q_PROPERTY(bool shelfEmpty READ shelfEmpty NOTIFY contentChanged)
@@ -34,8 +34,7 @@ class PanelContentModel : public QAbstractListModel {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY contentChanged)
     Q_PROPERTY(QString activeCategory READ activeCategory NOTIFY contentChanged)
 public:
-    enum class ContentState { List, HistoryEmpty, PinnedEmpty, NoResults, Shelf };
-    Q_ENUM(ContentState)
+    using ContentState = PanelTypes::Content;
 
     enum Role {
         ClipIdRole = Qt::UserRole + 1, // the clip's id as decimal text
@@ -63,10 +62,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString tabName() const;
-    void setTabName(const QString& name);
+    PanelTypes::Tab tab() const { return m_session.activeTab(); }
+    void setTab(PanelTypes::Tab tab) { m_session.setActiveTab(tab); }
     ContentState contentState() const;
-    QString contentName() const;
     QString countText() const;
     bool hasPinnedItems() const;
     // There is no shelf yet: it is always empty.

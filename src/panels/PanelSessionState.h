@@ -3,6 +3,7 @@
 #include "clipboard/ClipItem.h"
 #include "clipboard/ClipQuery.h"
 #include "keyboard/NavKey.h"
+#include "panels/PanelTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +21,7 @@ class PanelTabs;
 // it, so the keyboard and the mouse act on one selection. Main thread only.
 class PanelSessionState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(Tab activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
+    Q_PROPERTY(vantor::PanelTypes::Tab activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
     // -1 for no selection (QML has no optional).
     Q_PROPERTY(int selectedIndex READ selectedIndexOrNone WRITE setSelectedIndexOrNone NOTIFY selectedIndexChanged)
     Q_PROPERTY(bool keyboardMode READ keyboardMode WRITE setKeyboardMode NOTIFY keyboardModeChanged)
@@ -28,8 +29,7 @@ class PanelSessionState : public QObject {
     Q_PROPERTY(int openGeneration READ openGeneration NOTIFY openGenerationChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
 public:
-    enum class Tab { History, Pinned, Shelf };
-    Q_ENUM(Tab)
+    using Tab = PanelTypes::Tab;
 
     using QObject::QObject;
 
