@@ -11,7 +11,7 @@
 #include "i18n/Translations.h"
 #include "panels/ClipPresentation.h"
 #include "panels/FloatPanelController.h"
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelTabSource.h"
@@ -71,7 +71,7 @@ void fillHistory(const QString& directory)
 }
 
 // Runs the event loop until the panel shows a new frame; the time it took in ms, or -1.
-double untilNextFrame(vantor::NotchPanel* window, const QElapsedTimer& clock, qint64 startedAt)
+double untilNextFrame(vantor::OverlayWindow* window, const QElapsedTimer& clock, qint64 startedAt)
 {
     QEventLoop loop;
     qint64 framedAt = -1;

@@ -3,7 +3,7 @@
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
 #include "panels/FloatPanelPlacement.h"
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -258,7 +258,7 @@ void FloatPanelController::setContentSource(const QUrl& source)
 
 void FloatPanelController::createPanel()
 {
-    m_panel = std::make_unique<NotchPanel>(m_engine, m_effects, NotchPanel::Level::Floating);
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::Floating);
     m_panel->setTitle(QStringLiteral("Vantor"));
     const QVariantMap properties{
         {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},

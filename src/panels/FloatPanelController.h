@@ -27,7 +27,7 @@ namespace vantor {
 class AppSettings;
 class ClipHistory;
 class PanelTabs;
-class NotchPanel;
+class OverlayWindow;
 namespace platform {
 class WindowEffects;
 class Workspace;
@@ -94,7 +94,7 @@ public:
     // The drawn panel of the latest opening, in global screen coordinates.
     QRectF panelRect() const { return m_panelRect; }
     // The window, absent until the first opening and then kept.
-    NotchPanel* panel() const { return m_panel.get(); }
+    OverlayWindow* panel() const { return m_panel.get(); }
 
     std::function<void(const ClipItem&)> onActivateItem;
     std::function<void()> onOpenSettings;
@@ -124,7 +124,7 @@ private:
 
     FloatPanelState m_state;
     PanelSessionState m_session;
-    std::unique_ptr<NotchPanel> m_panel;
+    std::unique_ptr<OverlayWindow> m_panel;
     QPointer<QObject> m_contentModel;
     QUrl m_contentSource;
     double m_transparency = 1;

@@ -1,6 +1,6 @@
 #include "panels/ToastController.h"
 
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ void ToastController::show(const QString& message)
 
 void ToastController::createPanel()
 {
-    m_panel = std::make_unique<NotchPanel>(m_engine, m_effects, NotchPanel::Level::AboveFullScreen);
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
     m_panel->setTitle(QStringLiteral("Vantor toast"));
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);

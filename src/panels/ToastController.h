@@ -16,7 +16,7 @@ class QScreen;
 
 namespace vantor {
 
-class NotchPanel;
+class OverlayWindow;
 namespace platform {
 class WindowEffects;
 } // namespace platform
@@ -45,7 +45,7 @@ public:
 
     const ToastState& state() const { return m_state; }
     // The toast window, absent until the first show and then kept.
-    NotchPanel* panel() const { return m_panel.get(); }
+    OverlayWindow* panel() const { return m_panel.get(); }
 
     // The screen under the pointer, else the primary screen.
     static QScreen* activeScreen();
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
     ToastState m_state;
-    std::unique_ptr<NotchPanel> m_panel;
+    std::unique_ptr<OverlayWindow> m_panel;
     std::optional<Scheduler::TaskId> m_hideTask;
 };
 

@@ -2,7 +2,7 @@
 #include "HistoryFixture.h"
 
 #include "panels/FloatPanelController.h"
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/PanelContentModel.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"

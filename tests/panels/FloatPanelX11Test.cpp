@@ -5,7 +5,7 @@
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
 #include "panels/FloatPanelController.h"
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"

@@ -7,7 +7,7 @@
 #include "clipboard/ClipHistory.h"
 #include "panels/ClipPresentation.h"
 #include "panels/PanelTabSource.h"
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelSessionState.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     QQmlEngine engine;
     PanelImageProvider::install(engine, history, presentation);
     platform::FakeWindowEffects effects;
-    NotchPanel panel(engine, effects, NotchPanel::Level::Floating);
+    OverlayWindow panel(engine, effects, OverlayWindow::Level::Floating);
     const QString host = QStringLiteral(VANTOR_PREVIEW_HOST);
     if (!panel.loadSource(QUrl::fromLocalFile(host),
                           {{QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(&content)},

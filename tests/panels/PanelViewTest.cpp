@@ -1,6 +1,6 @@
 #include "HistoryFixture.h"
 
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelSessionState.h"
@@ -47,7 +47,7 @@ protected:
         m_content = std::make_unique<PanelContentModel>(model().history, model().tabs, model().presentation, m_session);
         m_engine = std::make_unique<QQmlEngine>();
         PanelImageProvider::install(*m_engine, model().history, model().presentation);
-        m_panel = std::make_unique<NotchPanel>(*m_engine, m_effects, NotchPanel::Level::Floating);
+        m_panel = std::make_unique<OverlayWindow>(*m_engine, m_effects, OverlayWindow::Level::Floating);
         ASSERT_TRUE(m_panel->loadView(QStringLiteral("PanelView"),
                                       {{QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_content.get())},
                                        {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)}}));
@@ -91,7 +91,7 @@ protected:
     platform::FakeWindowEffects m_effects;
     PanelSessionState m_session;
     std::unique_ptr<PanelContentModel> m_content;
-    std::unique_ptr<NotchPanel> m_panel;
+    std::unique_ptr<OverlayWindow> m_panel;
 };
 
 struct WidthCase {

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/ReduceMotionSetting.h"
@@ -160,14 +160,14 @@ TEST_P(PanelWindowsX11Test, ToastShowsUnderThePointerWithoutTakingFocusOrClicks)
     EXPECT_TRUE(QTest::qWaitFor([&] { return isWhite(m_x.pixel(plate)); }, waitMs));
 }
 
-class NotchPanelX11Test : public PanelWindowsX11Test {
+class OverlayWindowX11Test : public PanelWindowsX11Test {
 protected:
     void SetUp() override
     {
         PanelWindowsX11Test::SetUp();
         if (HasFatalFailure())
             return;
-        m_panel = std::make_unique<NotchPanel>(m_engine, *m_effects, NotchPanel::Level::Floating);
+        m_panel = std::make_unique<OverlayWindow>(m_engine, *m_effects, OverlayWindow::Level::Floating);
         ASSERT_TRUE(m_panel->loadSource(QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/Card.qml")))));
     }
 
@@ -181,10 +181,10 @@ protected:
 
     int cardClicks() const { return m_panel->rootObject()->property("clicks").toInt(); }
 
-    std::unique_ptr<NotchPanel> m_panel;
+    std::unique_ptr<OverlayWindow> m_panel;
 };
 
-TEST_P(NotchPanelX11Test, KeepsTheFrameItWasGiven)
+TEST_P(OverlayWindowX11Test, KeepsTheFrameItWasGiven)
 {
     for (const QPoint origin : {QPoint(300, 0), QPoint(0, 0), QPoint(1520, 880)}) {
         showAt(origin);
@@ -195,7 +195,7 @@ TEST_P(NotchPanelX11Test, KeepsTheFrameItWasGiven)
 
 // The card takes the first click; the margin lets clicks through, also after it was hidden
 // and shown again; the front application stays active throughout.
-TEST_P(NotchPanelX11Test, CardTakesClicksMarginPassesThemOn)
+TEST_P(OverlayWindowX11Test, CardTakesClicksMarginPassesThemOn)
 {
     const QPoint origin(600, 300);
     for (int round = 0; round < 3; ++round) {
@@ -225,7 +225,7 @@ const auto modeName = [](const testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "WithCompositor" : "WithoutCompositor");
 };
 INSTANTIATE_TEST_SUITE_P(Desktop, PanelWindowsX11Test, testing::Bool(), modeName);
-INSTANTIATE_TEST_SUITE_P(Desktop, NotchPanelX11Test, testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Desktop, OverlayWindowX11Test, testing::Bool(), modeName);
 
 } // namespace
 } // namespace vantor

@@ -1,7 +1,7 @@
 #include "ManualScheduler.h"
 #include "TestSupport.h"
 
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
 #include "platform/fake/FakeWindowEffects.h"
 
@@ -79,7 +79,7 @@ class ToastTimelineTest : public ToastControllerTest, public testing::WithParamI
 
 TEST_P(ToastTimelineTest, FollowsTheSchedule)
 {
-    NotchPanel* firstPanel = nullptr;
+    OverlayWindow* firstPanel = nullptr;
     for (const Step& step : GetParam().steps) {
         m_scheduler.advance(std::chrono::milliseconds(step.atMs) - m_scheduler.now());
         if (step.show != nullptr) {
@@ -176,7 +176,7 @@ TEST_P(ToastPlacementTest, CentredAtTheTopOfTheScreenUnderThePointer)
 {
     QCursor::setPos(GetParam().pointer);
     m_controller->show(QStringLiteral("placed"));
-    NotchPanel* panel = m_controller->panel();
+    OverlayWindow* panel = m_controller->panel();
     EXPECT_EQ(ToastController::activeScreen(), QGuiApplication::screens().at(GetParam().screen));
     EXPECT_EQ(panel->geometry(), QRect(GetParam().windowOrigin, ToastController::windowSize));
 }
@@ -202,7 +202,7 @@ TEST_F(ToastControllerTest, FollowsThePointerFromShowToShow)
 TEST_F(ToastControllerTest, WindowNeverTakesFocusOrClicks)
 {
     m_controller->show(QStringLiteral("quiet"));
-    NotchPanel* panel = m_controller->panel();
+    OverlayWindow* panel = m_controller->panel();
     for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
                                 Qt::WindowDoesNotAcceptFocus, Qt::BypassWindowManagerHint})
         EXPECT_TRUE(panel->flags().testFlag(flag)) << flag;
@@ -224,7 +224,7 @@ TEST_P(ToastCompositorTest, SeeThroughOnlyWithACompositor)
     const bool compositor = GetParam();
     m_effects.setCompositorActive(compositor);
     m_controller->show(QStringLiteral("look"));
-    NotchPanel* panel = m_controller->panel();
+    OverlayWindow* panel = m_controller->panel();
     EXPECT_EQ(panel->isTranslucent(), compositor);
     if (compositor) {
         EXPECT_TRUE(panel->mask().isEmpty());

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 #include "platform/fake/FakeWindowEffects.h"
 
 #include <QQmlEngine>
@@ -15,7 +15,7 @@
 namespace vantor {
 namespace {
 
-class NotchPanelTest : public testing::Test {
+class OverlayWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
@@ -36,10 +36,10 @@ protected:
 
     QQmlEngine m_engine;
     platform::FakeWindowEffects m_effects;
-    NotchPanel m_panel{m_engine, m_effects, NotchPanel::Level::Floating};
+    OverlayWindow m_panel{m_engine, m_effects, OverlayWindow::Level::Floating};
 };
 
-TEST_F(NotchPanelTest, StaysOnTopWithoutTakingFocus)
+TEST_F(OverlayWindowTest, StaysOnTopWithoutTakingFocus)
 {
     for (Qt::WindowType flag :
          {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
@@ -50,7 +50,7 @@ TEST_F(NotchPanelTest, StaysOnTopWithoutTakingFocus)
 
 // A reparenting window manager keeps the input shape only when it is set after the window
 // is managed: it is set at each show and again after the first frame of each show.
-TEST_F(NotchPanelTest, InputShapeIsSetAgainAfterEveryShow)
+TEST_F(OverlayWindowTest, InputShapeIsSetAgainAfterEveryShow)
 {
     const QRegion card = m_panel.visibleRegion();
     EXPECT_EQ(card.boundingRect(), QRect(50, 50, 300, 100));
@@ -65,7 +65,7 @@ TEST_F(NotchPanelTest, InputShapeIsSetAgainAfterEveryShow)
     }
 }
 
-TEST_F(NotchPanelTest, InputShapeFollowsTheView)
+TEST_F(OverlayWindowTest, InputShapeFollowsTheView)
 {
     showAndDraw();
     m_panel.rootObject()->childItems().at(0)->setX(0);
@@ -74,7 +74,7 @@ TEST_F(NotchPanelTest, InputShapeFollowsTheView)
     EXPECT_TRUE(m_effects.inputShapes().last().region.isEmpty());
 }
 
-TEST_F(NotchPanelTest, WithoutCompositorOnlyTheCardIsDrawn)
+TEST_F(OverlayWindowTest, WithoutCompositorOnlyTheCardIsDrawn)
 {
     m_effects.setCompositorActive(false);
     showAndDraw();

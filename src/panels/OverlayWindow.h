@@ -23,7 +23,7 @@ class WindowEffects;
 // part of the window. Only that part takes clicks; elsewhere they reach the window below.
 // Where a compositor runs the rest is see-through; without one translucent pixels would show
 // black, so the window is then cut to the drawn part (and the view paints that part opaque).
-class NotchPanel : public QQuickView {
+class OverlayWindow : public QQuickView {
     Q_OBJECT
 public:
     enum class Level {
@@ -33,8 +33,8 @@ public:
         AboveFullScreen,
     };
 
-    NotchPanel(QQmlEngine& engine, platform::WindowEffects& effects, Level level);
-    ~NotchPanel() override;
+    OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level);
+    ~OverlayWindow() override;
 
     // Loads a view of the Vantor QML module, e.g. "Toast". False (and logged) on errors.
     bool loadView(const QString& name, const QVariantMap& initialProperties = {});

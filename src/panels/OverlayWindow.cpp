@@ -1,4 +1,4 @@
-#include "panels/NotchPanel.h"
+#include "panels/OverlayWindow.h"
 
 #include "platform/WindowEffects.h"
 
@@ -21,13 +21,13 @@ Q_LOGGING_CATEGORY(lcPanels, "vantor.panels", QtWarningMsg)
 const QString moduleImportPath = QStringLiteral("qrc:/qt/qml");
 const QString moduleUrl = QStringLiteral("qrc:/qt/qml/Vantor/%1.qml");
 
-Qt::WindowFlags flagsFor(NotchPanel::Level level)
+Qt::WindowFlags flagsFor(OverlayWindow::Level level)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                             | Qt::WindowDoesNotAcceptFocus;
     // Override-redirect: no window manager decides about stacking, so nothing full-screen
     // covers the window.
-    if (level == NotchPanel::Level::AboveFullScreen)
+    if (level == OverlayWindow::Level::AboveFullScreen)
         flags |= Qt::BypassWindowManagerHint;
     return flags;
 }
@@ -41,7 +41,7 @@ QRegion roundedRegion(const QRectF& rect, qreal radius)
 
 } // namespace
 
-NotchPanel::NotchPanel(QQmlEngine& engine, platform::WindowEffects& effects, Level level)
+OverlayWindow::OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level)
     : QQuickView(&engine, nullptr), m_effects(effects)
 {
     if (!engine.importPathList().contains(moduleImportPath))
@@ -64,13 +64,13 @@ NotchPanel::NotchPanel(QQmlEngine& engine, platform::WindowEffects& effects, Lev
             applyInputShape();
         }
     }, Qt::QueuedConnection);
-    connect(this, &QQuickWindow::widthChanged, this, &NotchPanel::updateShapes);
-    connect(this, &QQuickWindow::heightChanged, this, &NotchPanel::updateShapes);
+    connect(this, &QQuickWindow::widthChanged, this, &OverlayWindow::updateShapes);
+    connect(this, &QQuickWindow::heightChanged, this, &OverlayWindow::updateShapes);
 }
 
-NotchPanel::~NotchPanel() = default;
+OverlayWindow::~OverlayWindow() = default;
 
-bool NotchPanel::loadView(const QString& name, const QVariantMap& initialProperties)
+bool OverlayWindow::loadView(const QString& name, const QVariantMap& initialProperties)
 {
     return loadSource(QUrl(moduleUrl.arg(name)), initialProperties);
 }
@@ -79,12 +79,12 @@ bool NotchPanel::loadView(const QString& name, const QVariantMap& initialPropert
 // paste, on the main thread, and Qt's clipboard reads block for seconds while the owner does
 // not answer. Vantor reads the clipboard on a thread of its own and never through QClipboard,
 // so nothing in it needs these notifications. Pasting into a field still works.
-void NotchPanel::stopClipboardWatchers()
+void OverlayWindow::stopClipboardWatchers()
 {
     QObject::disconnect(QGuiApplication::clipboard(), &QClipboard::dataChanged, nullptr, nullptr);
 }
 
-bool NotchPanel::loadSource(const QUrl& source, const QVariantMap& initialProperties)
+bool OverlayWindow::loadSource(const QUrl& source, const QVariantMap& initialProperties)
 {
     setInitialProperties(initialProperties);
     setSource(source);
@@ -99,13 +99,13 @@ bool NotchPanel::loadSource(const QUrl& source, const QVariantMap& initialProper
     return true;
 }
 
-void NotchPanel::setIgnoresMouseEvents(bool ignore)
+void OverlayWindow::setIgnoresMouseEvents(bool ignore)
 {
     m_ignoresMouse = ignore;
     updateShapes();
 }
 
-QRegion NotchPanel::visibleRegion() const
+QRegion OverlayWindow::visibleRegion() const
 {
     const QRect window(QPoint(0, 0), size());
     const QQuickItem* root = rootObject();
@@ -116,12 +116,12 @@ QRegion NotchPanel::visibleRegion() const
     return roundedRegion(rect.toRectF(), radius).intersected(window);
 }
 
-QRegion NotchPanel::inputRegion() const
+QRegion OverlayWindow::inputRegion() const
 {
     return m_ignoresMouse ? QRegion() : visibleRegion();
 }
 
-void NotchPanel::showEvent(QShowEvent* event)
+void OverlayWindow::showEvent(QShowEvent* event)
 {
     // The native window exists but is not mapped yet: settle the look before the first frame.
     m_translucent = m_effects.compositorActive(*this);
@@ -135,7 +135,7 @@ void NotchPanel::showEvent(QShowEvent* event)
     QQuickView::showEvent(event);
 }
 
-void NotchPanel::followVisibleShape()
+void OverlayWindow::followVisibleShape()
 {
     QQuickItem* root = rootObject();
     if (root == nullptr)
@@ -149,7 +149,7 @@ void NotchPanel::followVisibleShape()
     }
 }
 
-void NotchPanel::updateShapes()
+void OverlayWindow::updateShapes()
 {
     const QRegion visible = visibleRegion();
     // Qt takes an empty mask for "no mask"; keep the last one rather than show everything.
@@ -162,7 +162,7 @@ void NotchPanel::updateShapes()
         applyInputShape();
 }
 
-void NotchPanel::applyInputShape()
+void OverlayWindow::applyInputShape()
 {
     if (handle() == nullptr)
         return;
