@@ -238,7 +238,6 @@ bool ClipboardViewModel::copyToPasteboard(const ClipItem& item)
             return false;
     }
 
-    m_monitor.setIgnoreNextChange(true);
     switch (item.category) {
     case ClipCategory::Image: m_pasteboard.writePng(png); break;
     case ClipCategory::File: m_pasteboard.writeFile(item.text); break;

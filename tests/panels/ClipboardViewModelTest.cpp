@@ -369,12 +369,11 @@ TEST_F(ClipboardViewModelTest, PastingFromHistoryMovesToTopAndCountsUse)
     addText(QStringLiteral("newer"));
     addText(QStringLiteral("newest"));
     ClipboardViewModel& vm = model();
-    ASSERT_FALSE(m_monitor->ignoreNextChange());
     QSignalSpy items(&vm, &ClipboardViewModel::itemsChanged);
 
     ASSERT_TRUE(vm.copyToPasteboard(old));
 
-    EXPECT_TRUE(m_monitor->ignoreNextChange());
+    EXPECT_TRUE(m_pasteboard.isOwnContent());
     EXPECT_EQ(texts(vm.items()), strings({"old", "newest", "newer"}));
     EXPECT_EQ(vm.items().first().useCount, 4);
     EXPECT_EQ(vm.items().first().id, old.id);
@@ -428,10 +427,9 @@ TEST_F(ClipboardViewModelTest, PastingWritesOneRepresentationByCategory)
         {png, pngWrite(pngBytes)},
     };
     for (const Case& c : cases) {
-        m_monitor->setIgnoreNextChange(false);
         const qsizetype writesBefore = writeCount();
         ASSERT_TRUE(model().copyToPasteboard(c.clip)) << c.clip.text.toStdString();
-        EXPECT_TRUE(m_monitor->ignoreNextChange()) << c.clip.text.toStdString();
+        EXPECT_TRUE(m_pasteboard.isOwnContent()) << c.clip.text.toStdString();
         EXPECT_EQ(writeCount(), writesBefore + 1) << c.clip.text.toStdString();
         EXPECT_EQ(lastWrite(), c.expected) << c.clip.text.toStdString();
     }
@@ -480,7 +478,6 @@ TEST_P(UnpastableImageTest, FailsWithoutTouchingAnything)
     EXPECT_FALSE(vm.copyToPasteboard(clip));
 
     EXPECT_EQ(writeCount(), writesBefore);
-    EXPECT_FALSE(m_monitor->ignoreNextChange());
     EXPECT_EQ(items.count(), 0);
     EXPECT_EQ(m_store->fetchAll(), before);
     EXPECT_FALSE(vm.thumbnail(clip).has_value());
