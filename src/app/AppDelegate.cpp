@@ -205,15 +205,23 @@ void AppDelegate::startKeyboard()
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
     if (m_floatController)
         connect(monitor, &HotkeyMonitor::mouseDown, m_floatController.get(), &FloatPanelController::handleGlobalMouseDown);
-    QPointer<AppDelegate> self(this);
-    m_hotkeyMonitor->setPanelStateProvider([self] {
+    // The tap decides the next key by the panel state: it is pushed whenever it may have
+    // changed, after the handlers of the keys that open and close the panel included.
+    const auto pushPanelState = [this] {
         HotkeyMonitor::PanelState state;
-        if (self && self->m_floatController && self->m_floatController->isOpen()) {
+        if (m_floatController && m_floatController->isOpen()) {
             state.open = true;
-            state.searchFocused = self->m_floatController->session().isSearchFocused();
+            state.searchFocused = m_floatController->session().isSearchFocused();
         }
-        return state;
-    });
+        m_hotkeyMonitor->setPanelState(state);
+    };
+    connect(monitor, &HotkeyMonitor::trigger, this, pushPanelState);
+    connect(monitor, &HotkeyMonitor::escape, this, pushPanelState);
+    connect(monitor, &HotkeyMonitor::navigationKey, this, pushPanelState);
+    if (m_floatController) {
+        connect(&m_floatController->state(), &FloatPanelState::isOpenChanged, this, pushPanelState);
+        connect(&m_floatController->session(), &PanelSessionState::isSearchFocusedChanged, this, pushPanelState);
+    }
     m_hotkeyMonitor->start();
 }
 
