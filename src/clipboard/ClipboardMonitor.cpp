@@ -109,6 +109,9 @@ void ClipboardMonitor::processChange()
     const QStringList types = m_pasteboard.types();
     if (types.contains(concealedType) || types.contains(transientType))
         return;
+    // The change comes straight from the clipboard's thread: an application switch made
+    // before the copy may still wait to be read while the main thread was busy.
+    m_workspace.processPendingEvents();
 
     const QList<platform::RunningApplication> candidates = sourceCandidates();
     const QStringList excluded = m_excludedApps ? m_excludedApps() : QStringList();

@@ -178,6 +178,17 @@ TEST_F(ClipboardMonitorTest, ReactivatingTheSameProcessKeepsThePreviousApplicati
     EXPECT_EQ(history().value(0).sourceAppBundleID, terminal.appId);
 }
 
+// The clipboard's thread may report a copy before the busy main thread has read the switch
+// to the application it was made in; the switch is read first.
+TEST_F(ClipboardMonitorTest, AnActivationNotReadYetIsReadBeforeTheCopyIsJudged)
+{
+    m_excluded = {vault.appId};
+    m_workspace.activateUnread(vault);
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("a password copied in the vault"));
+    EXPECT_TRUE(history().isEmpty());
+}
+
 TEST_F(ClipboardMonitorTest, SourceMarkerOverridesTheFrontmostApplication)
 {
     m_workspace.setRunningApplications({terminal});
