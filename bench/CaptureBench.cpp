@@ -1,7 +1,9 @@
 // Measures the capture path of the running application against a real X server:
-//   - copy by another client -> row stored (p50/p95 over many copies)
+//   - copy by another client -> row stored (p50/p95 over many copies), the other client
+//     being this program and xclip
 //   - the longest main-thread stall while a 30 MB PNG is captured
-//   - idle CPU over 60 s and resident memory with 500 clips in the history
+//   - idle CPU and wake-ups per second of every thread over 60 s, and resident memory,
+//     with 500 clips in the history
 // The application's main thread is probed with D-Bus calls it answers itself; a slow
 // answer is a stalled event loop.
 
@@ -13,11 +15,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QBuffer>
+#include <QMap>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +71,74 @@ qint64 rowCount(const QString& database)
     }
     sqlite3_close(db);
     return count;
+}
+
+// Context switches (voluntary and involuntary) of each thread of `pid`, by thread id: each is
+// a wake-up of that thread.
+struct ThreadSwitches {
+    QString name;
+    qint64 switches = 0;
+};
+
+QMap<QString, ThreadSwitches> threadSwitches(qint64 pid)
+{
+    QMap<QString, ThreadSwitches> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        ThreadSwitches thread;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                thread.name = QString::fromUtf8(line.mid(5).trimmed());
+            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                thread.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        threads.insert(tid, thread);
+    }
+    return threads;
+}
+
+void printWakeups(const QMap<QString, ThreadSwitches>& before, const QMap<QString, ThreadSwitches>& after, int seconds)
+{
+    qint64 total = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const qint64 woken = it->switches - before.value(it.key()).switches;
+        total += woken;
+        std::printf("  thread %-7s %-18s %7.2f wake-ups/s\n", qPrintable(it.key()), qPrintable(it->name),
+                    double(woken) / seconds);
+    }
+    std::printf("idle wake-ups over %d s, whole process (%lld threads): %.2f /s  (goal <= 1 /s)\n", seconds,
+                qlonglong(after.size()), double(total) / seconds);
+}
+
+// Copies `text` with xclip and waits until the history has one more row. Returns the time
+// from handing xclip its input to the stored row, and from the owner change (as this
+// program's clipboard saw it) to the stored row; negative on a time-out.
+std::pair<double, double> xclipCopyLatency(const QString& database, const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QElapsedTimer sinceOwnerChange;
+    const QMetaObject::Connection watch = QObject::connect(clipboard, &QClipboard::changed, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !sinceOwnerChange.isValid())
+            sinceOwnerChange.start();
+    });
+    const qint64 before = rowCount(database);
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    xclip.waitForStarted();
+    xclip.write(text.toUtf8());
+    QElapsedTimer sinceInput;
+    sinceInput.start();
+    xclip.closeWriteChannel();
+    while (rowCount(database) == before && sinceInput.elapsed() < 3000)
+        QTest::qWait(1);
+    const double fromInput = double(sinceInput.nsecsElapsed()) / 1e6;
+    const double fromOwnerChange = sinceOwnerChange.isValid() ? double(sinceOwnerChange.nsecsElapsed()) / 1e6 : -1;
+    QObject::disconnect(watch);
+    xclip.waitForFinished(3000); // xclip forks to serve the selection and its first process ends
+    return {sinceInput.elapsed() < 3000 ? fromInput : -1, fromOwnerChange};
 }
 
 double cpuSeconds(qint64 pid)
@@ -158,8 +230,32 @@ int main(int argc, char** argv)
         QTest::qWait(50 + (i * 37) % 250); // spread the copies over the poll phase
     }
     const Percentiles latency = percentiles(latencies);
-    std::printf("copy -> row stored (%d copies): p50 %.0f ms, p95 %.0f ms, max %.0f ms  (goal p95 <= 350 ms)\n",
+    std::printf("copy by this program -> row stored (%d copies): p50 %.1f ms, p95 %.1f ms, max %.1f ms  "
+                "(goal p50 <= 10 ms, p95 <= 20 ms)\n",
                 copies, latency.p50, latency.p95, latency.max);
+
+    QList<double> fromInput;
+    QList<double> fromOwnerChange;
+    for (int i = 0; i < copies; ++i) {
+        const auto [input, ownerChange] = xclipCopyLatency(database, QStringLiteral("xclip probe %1").arg(i));
+        if (input >= 0)
+            fromInput.append(input);
+        if (input >= 0 && ownerChange >= 0)
+            fromOwnerChange.append(ownerChange);
+        QTest::qWait(50 + (i * 37) % 250);
+    }
+    if (!fromInput.isEmpty()) {
+        const Percentiles input = percentiles(fromInput);
+        std::printf("copy by xclip -> row stored (%lld of %d copies): from xclip's input p50 %.1f ms, p95 %.1f ms, "
+                    "max %.1f ms (xclip's start-up included)\n",
+                    qlonglong(fromInput.size()), copies, input.p50, input.p95, input.max);
+    }
+    if (!fromOwnerChange.isEmpty()) {
+        const Percentiles owner = percentiles(fromOwnerChange);
+        std::printf("copy by xclip -> row stored: from the owner change p50 %.1f ms, p95 %.1f ms, max %.1f ms  "
+                    "(goal p50 <= 10 ms, p95 <= 20 ms)\n",
+                    owner.p50, owner.p95, owner.max);
+    }
 
     const qint64 residentBeforeImage = residentKiB(pid);
 
@@ -214,10 +310,13 @@ int main(int argc, char** argv)
     QTest::qWait(2000);
     const int idleSeconds = quick ? 10 : 60;
     const double cpuBefore = cpuSeconds(pid);
+    const QMap<QString, ThreadSwitches> switchesBefore = threadSwitches(pid);
     QThread::sleep(idleSeconds);
+    const QMap<QString, ThreadSwitches> switchesAfter = threadSwitches(pid);
     const double cpuAfter = cpuSeconds(pid);
     std::printf("idle CPU over %d s with 500+ clips: %.3f %%  (goal <= 0.2 %%)\n", idleSeconds,
                 100.0 * (cpuAfter - cpuBefore) / idleSeconds);
+    printWakeups(switchesBefore, switchesAfter, idleSeconds);
     std::printf("resident memory with 500 clips: %.1f MB before the 30 MB image, %.1f MB after it  (goal <= 60 MB)\n",
                 double(residentBeforeImage) / 1024.0, double(residentKiB(pid)) / 1024.0);
 

@@ -165,9 +165,16 @@ void AppDelegate::startKeyboard()
     connect(monitor, &HotkeyMonitor::navigationKey, router, &PanelRouter::routeNavigationKey);
     connect(monitor, &HotkeyMonitor::mouseDown, router, &PanelRouter::routeMouseDown);
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
-    m_hotkeyMonitor->setPanelStateProvider([router] {
-        const PanelRouter::PanelState state = router->panelState();
-        return HotkeyMonitor::PanelState{state.open, state.searchFocused};
+    // The tap decides the next key by the panel state: the router publishes it whenever a
+    // panel opens or closes or its search field gains or loses focus.
+    connect(router, &PanelRouter::panelStateChanged, monitor, [monitor](PanelRouter::PanelState state) {
+        monitor->setPanelState({state.open, state.searchFocused});
+    });
+    // A trigger chosen while running applies at once.
+    connect(m_settings.get(), &AppSettings::changed, monitor, [monitor](const QString& key) {
+        if (key == SettingsKey::hotkey || key == SettingsKey::customHotkeyKeyCode
+            || key == SettingsKey::customHotkeyModifiers)
+            monitor->reloadTriggerConfiguration();
     });
     m_hotkeyMonitor->start();
 }

@@ -48,8 +48,6 @@ ClipboardMonitor::ClipboardMonitor(ClipStore& store, platform::Pasteboard& paste
     , m_frontmostSince(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))
 {
     m_imageWork.setMaxThreadCount(1);
-    m_timer.setInterval(pollIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::poll);
 }
 
 ClipboardMonitor::~ClipboardMonitor()
@@ -59,12 +57,15 @@ ClipboardMonitor::~ClipboardMonitor()
 
 void ClipboardMonitor::start()
 {
-    m_timer.start();
-    if (m_observingActivations)
+    if (m_started)
         return;
-    m_observingActivations = true;
+    m_started = true;
     connect(&m_workspace, &platform::Workspace::applicationActivated, this,
             &ClipboardMonitor::applicationActivated);
+    // Direct: the clipboard hands over one content after another, and each is read before
+    // the next replaces it.
+    connect(&m_pasteboard, &platform::Pasteboard::changed, this, &ClipboardMonitor::processChange);
+    processChange();
 }
 
 void ClipboardMonitor::waitForBackgroundWork()
@@ -95,17 +96,22 @@ QList<platform::RunningApplication> ClipboardMonitor::sourceCandidates() const
     return candidates;
 }
 
-void ClipboardMonitor::poll()
+void ClipboardMonitor::processChange()
 {
     const qint64 changeCount = m_pasteboard.changeCount();
     if (changeCount == m_lastChangeCount)
         return;
     m_lastChangeCount = changeCount;
+    // Our own writes are recognised by their owner, not by their timing: a copy another
+    // application makes right after a paste is recorded.
     if (m_pasteboard.isOwnContent())
         return;
     const QStringList types = m_pasteboard.types();
     if (types.contains(concealedType) || types.contains(transientType))
         return;
+    // The change comes straight from the clipboard's thread: an application switch made
+    // before the copy may still wait to be read while the main thread was busy.
+    m_workspace.processPendingEvents();
 
     const QList<platform::RunningApplication> candidates = sourceCandidates();
     const QStringList excluded = m_excludedApps ? m_excludedApps() : QStringList();

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -20,9 +19,10 @@ namespace platform {
 class Pasteboard;
 }
 
-// Turns changes of the system clipboard into clips: polls the change count, skips content
-// that is secret, transient, excluded or our own, attributes the rest to an application and
-// stores it. Images are converted, hashed and written off the main thread.
+// Turns changes of the system clipboard into clips: handles each change as the clipboard
+// announces it, skips content that is secret, transient, excluded or our own, attributes the
+// rest to an application and stores it. Images are converted, hashed and written off the
+// main thread.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +31,6 @@ public:
     using ExcludedApps = std::function<QStringList()>;
     using Clock = std::function<QDateTime()>;
 
-    static constexpr int pollIntervalMs = 300;
     static constexpr qint64 attributionWindowMs = 300;
     static constexpr int fileLimit = 25;
     static constexpr qint64 textLimitBytes = 2 * 1024 * 1024;
@@ -40,14 +39,16 @@ public:
                      ExcludedApps excludedApps, PngConverter toPng, QObject* parent = nullptr);
     ~ClipboardMonitor() override;
 
-    // Starts the poll timer and the tracking of application activations.
+    // Starts following the clipboard's changes and the application activations. A change
+    // made between creation and start() is taken at once.
     void start();
 
     // Called on the main thread with every clip as stored.
     std::function<void(const ClipItem&)> onNewItem;
 
-    // One poll; the timer calls it every 0.3 s.
-    void poll();
+    // Handles the clipboard's current content if its change count moved since the last
+    // call; Pasteboard::changed() calls it.
+    void processChange();
 
     // The newest clip stored from the clipboard content of `changeCount`, if any: what is
     // served again when that content's owner quits.
@@ -80,13 +81,12 @@ private:
     PngConverter m_toPng;
     Clock m_now;
 
-    QTimer m_timer;
     QThreadPool m_imageWork;
     qint64 m_lastChangeCount = 0;
     std::optional<platform::RunningApplication> m_frontmost;
     std::optional<platform::RunningApplication> m_previousFrontmost;
     QDateTime m_frontmostSince;
-    bool m_observingActivations = false;
+    bool m_started = false;
 
     // The newest clip this monitor stored and the change it came from.
     std::optional<ClipItem> m_newestRecorded;

@@ -203,22 +203,21 @@ bool EventTapEngine::installTap()
         return false;
     }
     m_appliedGrabs = grabs;
+    m_grabsRefusedAt.reset();
     return true;
 }
 
+// The thread sleeps until the tap has events, a configuration change wakes it, or one of
+// its few deadlines comes (an armed double tap expiring, a refused grab to ask for again).
 void EventTapEngine::runLoop()
 {
-    auto lastCheck = SteadyClock::now();
     while (!m_stopRequested.load()) {
         applyGrabs();
         m_tap->pump(pumpTimeout());
         if (m_stopRequested.load())
             break;
-        if (SteadyClock::now() - lastCheck >= m_timing.checkInterval) {
-            lastCheck = SteadyClock::now();
-            if (!checkTap())
-                return;
-        }
+        if (!checkTap())
+            return;
     }
     m_tap->close();
     m_running.set(false);
@@ -226,10 +225,8 @@ void EventTapEngine::runLoop()
 
 bool EventTapEngine::checkTap()
 {
-    if (m_tap->checkHealth()) {
-        notify(*callbacks(), &Callbacks::settingsRefresh);
+    if (m_tap->isHealthy())
         return true;
-    }
     m_tap->close();
     // Cleared before the report: a start() that the report leads to must see the tap gone.
     m_running.set(false);
@@ -240,22 +237,44 @@ bool EventTapEngine::checkTap()
 void EventTapEngine::applyGrabs()
 {
     const TapGrabs wanted = grabsFor(m_config.get(), m_clock() < m_armedUntil);
-    if (m_appliedGrabs == wanted)
+    if (m_appliedGrabs != wanted) {
+        setGrabs(wanted);
         return;
-    if (!m_tap->setGrabs(wanted))
+    }
+    // X tells no one when another program lets go of a key combination, so a refused one
+    // is asked for again now and then, and only while one is refused.
+    if (m_grabsRefusedAt && SteadyClock::now() - *m_grabsRefusedAt >= m_timing.refusedGrabRetry)
+        setGrabs(wanted);
+}
+
+void EventTapEngine::setGrabs(const TapGrabs& grabs)
+{
+    const bool refusedBefore = m_grabsRefusedAt.has_value();
+    m_appliedGrabs = grabs;
+    if (m_tap->setGrabs(grabs)) {
+        m_grabsRefusedAt.reset();
+        return;
+    }
+    if (!refusedBefore)
         qCWarning(lcKeyboard) << "a key combination of the trigger is taken by another program";
-    m_appliedGrabs = wanted;
+    m_grabsRefusedAt = SteadyClock::now();
 }
 
 std::chrono::milliseconds EventTapEngine::pumpTimeout() const
 {
-    // An armed double tap expires between two turns: wake up for it, so that V is not held
+    using std::chrono::milliseconds;
+    std::optional<milliseconds> timeout;
+    // An armed double tap expires between two events: wake up for it, so that V is not held
     // by a grab once it no longer triggers.
-    const double remaining = m_armedUntil - m_clock();
-    if (remaining <= 0)
-        return m_timing.loopInterval;
-    const auto untilExpiry = std::chrono::milliseconds(qint64(std::ceil(remaining * 1000.0)) + 1);
-    return std::min(m_timing.loopInterval, untilExpiry);
+    if (const double remaining = m_armedUntil - m_clock(); remaining > 0)
+        timeout = milliseconds(qint64(std::ceil(remaining * 1000.0)) + 1);
+    if (m_grabsRefusedAt) {
+        const auto untilRetry = std::chrono::ceil<milliseconds>(*m_grabsRefusedAt + m_timing.refusedGrabRetry
+                                                               - SteadyClock::now());
+        const milliseconds retry = std::max(untilRetry, milliseconds(0));
+        timeout = timeout ? std::min(*timeout, retry) : retry;
+    }
+    return timeout.value_or(platform::KeyboardTap::noTimeout);
 }
 
 void EventTapEngine::handleTapEvent(const TapEvent& event)

@@ -16,12 +16,11 @@ class QThread;
 
 namespace vantor {
 
-// How long the engine waits for a starting tap, how long one turn of the tap thread's loop
-// lasts, and how often the running tap is checked.
+// How long the engine waits for a starting tap, and how often it asks again for key
+// combinations another program held when they were taken.
 struct EventTapTiming {
     std::chrono::milliseconds startTimeout{2000};
-    std::chrono::milliseconds loopInterval{500};
-    std::chrono::milliseconds checkInterval{2000};
+    std::chrono::milliseconds refusedGrabRetry{5000};
 };
 
 // Watches the session's keys on a thread of its own and turns a few of them into commands:
@@ -40,8 +39,6 @@ public:
         std::function<void()> onRecordingCancelled;
         std::function<void(qint64 keyCode, quint64 modifiers)> onRecordingCaptured;
         std::function<void()> onTrustLost;
-        // Every 2 seconds while the tap is healthy.
-        std::function<void()> settingsRefresh;
         // A mouse button went down anywhere (outside clicks close the panels).
         std::function<void(int button, QPoint globalPosition)> onMouseDown;
     };
@@ -120,6 +117,7 @@ private:
     void runLoop();
     bool checkTap();
     void applyGrabs();
+    void setGrabs(const platform::TapGrabs& grabs);
     std::chrono::milliseconds pumpTimeout() const;
     bool finishPreviousThread(std::chrono::steady_clock::time_point deadline);
     std::shared_ptr<const Callbacks> callbacks() const { return m_callbacks.get(); }
@@ -149,6 +147,8 @@ private:
     double m_lastOptionTapAt = 0; // 0: none
     double m_armedUntil = 0; // 0: not armed
     std::optional<platform::TapGrabs> m_appliedGrabs;
+    // Some of m_appliedGrabs were refused at this time; asked for again after refusedGrabRetry.
+    std::optional<std::chrono::steady_clock::time_point> m_grabsRefusedAt;
 };
 
 } // namespace vantor

@@ -37,12 +37,6 @@ void HotkeyMonitor::start()
 {
     connectEngine();
     reloadTriggerConfiguration();
-    if (!m_mirrorTimer) {
-        m_mirrorTimer = new QTimer(this);
-        m_mirrorTimer->setInterval(m_intervals.mirror);
-        connect(m_mirrorTimer, &QTimer::timeout, this, &HotkeyMonitor::refreshMirror);
-        m_mirrorTimer->start();
-    }
     delete m_retryTimer;
     m_retryTimer = nullptr;
 
@@ -78,11 +72,9 @@ void HotkeyMonitor::requestAccessibility()
 void HotkeyMonitor::connectEngine()
 {
     EventTapEngine::Callbacks callbacks;
-    callbacks.onTrigger = [this] { onMainThread([this] { Q_EMIT trigger(); refreshMirror(); }); };
-    callbacks.onEscape = [this] { onMainThread([this] { Q_EMIT escape(); refreshMirror(); }); };
-    callbacks.onNavigationKey = [this](NavKey key) {
-        onMainThread([this, key] { Q_EMIT navigationKey(key); refreshMirror(); });
-    };
+    callbacks.onTrigger = [this] { onMainThread([this] { Q_EMIT trigger(); }); };
+    callbacks.onEscape = [this] { onMainThread([this] { Q_EMIT escape(); }); };
+    callbacks.onNavigationKey = [this](NavKey key) { onMainThread([this, key] { Q_EMIT navigationKey(key); }); };
     callbacks.onOptionState = [this](bool down) { onMainThread([this, down] { Q_EMIT optionState(down); }); };
     callbacks.onVPressed = [this] { onMainThread([this] { Q_EMIT vPressed(); }); };
     callbacks.onRecordingCancelled = [this] {
@@ -95,7 +87,6 @@ void HotkeyMonitor::connectEngine()
         onMainThread([this, keyCode, modifiers] { storeCapture(keyCode, modifiers); });
     };
     callbacks.onTrustLost = [this] { onMainThread([this] { handleTrustLost(); }); };
-    callbacks.settingsRefresh = [this] { onMainThread([this] { reloadTriggerConfiguration(); }); };
     callbacks.onMouseDown = [this](int button, QPoint position) {
         onMainThread([this, button, position] { Q_EMIT mouseDown(button, position); });
     };
@@ -114,9 +105,8 @@ void HotkeyMonitor::reloadTriggerConfiguration()
     });
 }
 
-void HotkeyMonitor::refreshMirror()
+void HotkeyMonitor::setPanelState(PanelState state)
 {
-    const PanelState state = m_panelStateProvider ? m_panelStateProvider() : PanelState{};
     m_engine->updateConfig([&](TapConfig& config) {
         config.panelOpen = state.open;
         config.searchFocused = state.searchFocused;

@@ -15,17 +15,15 @@ namespace vantor {
 
 class AppSettings;
 
-// How often the panel state is mirrored into the tap, and how often a tap that cannot run is
-// tried again.
+// How often a tap that cannot run is tried again.
 struct HotkeyMonitorIntervals {
-    std::chrono::milliseconds mirror{80};
     std::chrono::milliseconds retry{3000};
 };
 
 // What the rest of the application sees of the keyboard. Owns the event tap engine, loads the
-// trigger settings into its configuration, mirrors the panel state into it, keeps retrying
-// while the tap cannot run, relays every report of the tap thread to the main thread as a
-// signal, and stores a newly recorded custom trigger. Main thread only.
+// trigger settings into its configuration, passes the panel state it is told on to it, keeps
+// retrying while the tap cannot run, relays every report of the tap thread to the main thread
+// as a signal, and stores a newly recorded custom trigger. Main thread only.
 class HotkeyMonitor : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
@@ -34,7 +32,6 @@ public:
         bool open = false;
         bool searchFocused = false;
     };
-    using PanelStateProvider = std::function<PanelState()>;
 
     using Intervals = HotkeyMonitorIntervals;
 
@@ -42,8 +39,10 @@ public:
                   QObject* parent = nullptr);
     ~HotkeyMonitor() override;
 
-    // Whether a panel is open and its search field has focus; (false, false) when unset.
-    void setPanelStateProvider(PanelStateProvider provider) { m_panelStateProvider = std::move(provider); }
+    // Whether a panel is open and its search field has focus, (false, false) until told
+    // otherwise. The next key press is decided by it; owners of panels call it whenever a
+    // panel opens or closes or its search focus changes.
+    void setPanelState(PanelState state);
 
     // Connects and starts the engine, or starts waiting for the tap to become possible.
     void start();
@@ -58,6 +57,9 @@ public:
     void startRecording();
     // Only while recording: ends it without a capture.
     void cancelRecording();
+
+    // Reads the trigger settings into the tap again; connect it to their change.
+    Q_SLOT void reloadTriggerConfiguration();
 
     EventTapEngine& engine() { return *m_engine; }
 
@@ -82,8 +84,6 @@ Q_SIGNALS:
 
 private:
     void connectEngine();
-    void reloadTriggerConfiguration();
-    void refreshMirror();
     void retryStart();
     void setRecording(bool recording);
     void storeCapture(qint64 keyCode, quint64 modifiers);
@@ -94,9 +94,7 @@ private:
     AppSettings& m_settings;
     std::unique_ptr<EventTapEngine> m_engine;
     const Intervals m_intervals;
-    PanelStateProvider m_panelStateProvider;
     QTimer* m_retryTimer = nullptr;
-    QTimer* m_mirrorTimer = nullptr;
     bool m_isRecording = false;
 };
 

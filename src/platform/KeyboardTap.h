@@ -86,12 +86,15 @@ struct TapGrabs {
 // grabbed, every other one passes.
 //
 // Threads: the engine creates one tap thread per run. open(), pump(), setGrabs(),
-// checkHealth() and close() are called only on that thread, in that order (open once,
-// then any of pump/setGrabs/checkHealth, then close once). After close() the same object
+// isHealthy() and close() are called only on that thread, in that order (open once,
+// then any of pump/setGrabs/isHealthy, then close once). After close() the same object
 // may be opened again by a later run on a new thread. isTrusted(), promptForTrust() and
 // wake() may be called from any thread at any time.
 class KeyboardTap {
 public:
+    // pump() without a time limit.
+    static constexpr std::chrono::milliseconds noTimeout{-1};
+
     virtual ~KeyboardTap() = default;
 
     // Whether the desktop lets this process observe and take keys and send synthetic ones
@@ -114,20 +117,21 @@ public:
     // the refused ones again.
     virtual bool setGrabs(const TapGrabs& grabs) = 0;
 
-    // Waits up to `timeout` for events and delivers every event that is ready to the
-    // handler; returns early after wake() or after delivering events.
+    // Waits up to `timeout` (noTimeout: as long as it takes) for events and delivers every
+    // event that is ready to the handler; returns early after wake(), after delivering
+    // events, and when the tap stops working (isHealthy() is false then). Changes the
+    // desktop announces (a new modifier mapping) are taken care of here.
     virtual void pump(std::chrono::milliseconds timeout) = 0;
 
     // Makes a pump() that is waiting (or the next one) return at once.
     virtual void wake() = 0;
 
-    // Called every 2 seconds while open: restores what the desktop took away and can be
-    // restored (grabs lost to a keyboard mapping change, a keyboard grab given back to a
-    // window). False when the tap can no longer work (the X connection broke, the RECORD
-    // context was lost); the engine then closes it and reports the loss of trust.
-    virtual bool checkHealth() = 0;
+    // Asked after every pump(), so it is cheap (no round trip). False when the tap can no
+    // longer work (the X connection broke, the RECORD context was lost); the engine then
+    // closes it and reports the loss of trust.
+    virtual bool isHealthy() const = 0;
 
-    // Releases every grab and stops observing. Safe to call after a failed checkHealth().
+    // Releases every grab and stops observing. Safe to call when it is no longer healthy.
     virtual void close() = 0;
 };
 

@@ -30,7 +30,7 @@ public:
     using QObject::QObject;
     ~Pasteboard() override = default;
 
-    // Moves whenever the content changes. Costs no round trip.
+    // Moves whenever the content changes (changed() says so). Costs no round trip.
     virtual qint64 changeCount() const = 0;
 
     // Offered type identifiers (MIME names) of the current content; empty when none.
@@ -59,6 +59,10 @@ public:
     virtual void writePng(const QByteArray& png) = 0;
 
 Q_SIGNALS:
+    // changeCount() moved; the reads already describe the new content. Emitted for every
+    // content in turn, so a receiver that reads at once misses none.
+    void changed();
+
     // The owner of the content seen at `changeCount` went away and left the clipboard
     // empty (on X11 the clipboard dies with its owner).
     void ownerVanished(qint64 changeCount);

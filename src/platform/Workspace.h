@@ -50,6 +50,10 @@ public:
     // Asks the window manager to make `window` active, as a task bar would on a click.
     virtual void activateWindow(quint64 window) = 0;
 
+    // Reports now every activation that happened before this call and is still waiting to
+    // be read (applicationActivated), so that what happened next is judged after it.
+    virtual void processPendingEvents() {}
+
 Q_SIGNALS:
     // Another application (or none) became frontmost.
     void applicationActivated(const std::optional<vantor::platform::RunningApplication>& app);

@@ -234,8 +234,8 @@ TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
     startApp();
     auto a = window(QStringLiteral("VantorTestA"));
     auto b = window(QStringLiteral("VantorTestB"));
-    // Which application the change is detected under depends on where the 0.3 s poll falls,
-    // so each attempt is judged by its own timing until one lands inside the window.
+    // Which application the change is attributed to depends on how soon after the switch it
+    // is detected, so each attempt is judged by its own timing until one lands inside the window.
     bool sawPrevious = false;
     for (int attempt = 0; attempt < 12 && !sawPrevious; ++attempt) {
         ClipOwner& from = attempt % 2 ? *b : *a;
@@ -245,11 +245,12 @@ TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
         activate(from);
         QTest::qWait(400);
         const QString text = QStringLiteral("switch %1").arg(attempt);
-        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
         // The application sees the switch somewhere between these two instants.
         const QDateTime switchStarted = QDateTime::currentDateTimeUtc();
         activate(to);
         const QDateTime switched = QDateTime::currentDateTimeUtc();
+        // Copies are seen as they happen: this one comes right after the switch.
+        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
         const QJsonObject clip = findClip(m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); }), text);
         const QDateTime detected = createdAt(clip);
         const QString source = clip.value(QStringLiteral("sourceAppBundleID")).toString();
@@ -279,6 +280,22 @@ TEST_F(CaptureTest, ExcludedApplicationsAreNotRecorded)
     const QJsonArray history = copyAndWait(QStringLiteral("copied elsewhere"));
     EXPECT_TRUE(findClip(history, QStringLiteral("copied in the vault")).isEmpty());
     EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(CaptureTest, ACopyRightAfterAPasteIsRecordedAndThePasteIsNot)
+{
+    startApp();
+    const qint64 id = findClip(copyAndWait(QStringLiteral("pasted back")), QStringLiteral("pasted back"))
+                          .value(QStringLiteral("id"))
+                          .toInteger(-1);
+    ASSERT_GT(id, 0);
+    // The paste command returns once the application has written the clipboard; the other
+    // application copies at once, well within a fraction of a second.
+    const VantorProcess::CommandResult pasted = m_app.command({QStringLiteral("paste"), QString::number(id)});
+    ASSERT_EQ(pasted.exitCode, 0) << pasted.err.toStdString();
+    const QJsonArray history = copyAndWait(QStringLiteral("copied right after the paste"));
+    EXPECT_FALSE(findClip(history, QStringLiteral("copied right after the paste")).isEmpty()) << m_app.log().toStdString();
+    EXPECT_EQ(history.size(), 2);
 }
 
 TEST_F(CaptureTest, StoppedOwnerBlocksNeitherTheAppNorTheNextCopy)

@@ -78,11 +78,10 @@ protected:
 
 TEST_F(ClipboardMonitorTest, RecordsChangesAfterCreationOnly)
 {
-    m_monitor->poll();
+    m_monitor->processChange();
     EXPECT_TRUE(history().isEmpty());
     m_pasteboard.copyText(QStringLiteral("first copy"));
-    m_monitor->poll();
-    m_monitor->poll(); // no change: nothing more
+    m_monitor->processChange(); // no change since: nothing more
     const QList<ClipItem> clips = history();
     ASSERT_EQ(clips.size(), 1);
     EXPECT_EQ(clips[0].text, QStringLiteral("first copy"));
@@ -93,21 +92,47 @@ TEST_F(ClipboardMonitorTest, RecordsChangesAfterCreationOnly)
     EXPECT_EQ(m_delivered[0], clips[0]);
 }
 
+TEST_F(ClipboardMonitorTest, AChangeBeforeStartIsTakenAtStart)
+{
+    ClipboardMonitor late(m_store, m_pasteboard, m_workspace, {}, {});
+    m_pasteboard.copyText(QStringLiteral("copied while starting up"));
+    EXPECT_EQ(history().size(), 1); // the fixture's started monitor took it
+    m_store.clearHistory();
+    late.start();
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].text, QStringLiteral("copied while starting up"));
+}
+
 TEST_F(ClipboardMonitorTest, SkipsOwnSecretAndTransientContent)
 {
     m_pasteboard.writeText(QStringLiteral("served by us"));
-    m_monitor->poll();
 
     for (const QString& marker : {QStringLiteral("org.nspasteboard.ConcealedType"), QStringLiteral("org.nspasteboard.TransientType")}) {
-        m_pasteboard.copyText(QStringLiteral("secret ") + marker);
-        m_pasteboard.setTypes({QStringLiteral("UTF8_STRING"), marker});
-        m_monitor->poll();
+        FakePasteboard::Content secret = FakePasteboard::textContent(QStringLiteral("secret ") + marker);
+        secret.types.append(marker);
+        m_pasteboard.setContent(secret);
     }
     EXPECT_TRUE(history().isEmpty());
 
     m_pasteboard.copyText(QStringLiteral("another application's copy"));
-    m_monitor->poll();
     EXPECT_EQ(history().size(), 1);
+}
+
+// Changes follow each other faster than any event loop turns: each one is recorded, and a
+// copy right after our own write is not taken for it.
+TEST_F(ClipboardMonitorTest, EveryChangeIsRecordedHoweverCloseTheyFollow)
+{
+    m_pasteboard.copyText(QStringLiteral("first"));
+    m_pasteboard.copyText(QStringLiteral("second"));
+    m_pasteboard.writeText(QStringLiteral("pasted by us"));
+    m_pasteboard.copyText(QStringLiteral("copied right after the paste"));
+    const QList<ClipItem> clips = history();
+    QStringList texts;
+    for (const ClipItem& clip : clips)
+        texts.append(clip.text);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("copied right after the paste"), QStringLiteral("second"),
+                                  QStringLiteral("first")}));
+    EXPECT_EQ(m_delivered.size(), 3);
 }
 
 struct AttributionCase {
@@ -128,7 +153,6 @@ TEST_P(AttributionTest, AttributesByTheAttributionWindow)
     m_workspace.activate(terminal); // editor was in front before
     advance(c.detectedAfterMs);
     m_pasteboard.copyText(QStringLiteral("copied"));
-    m_monitor->poll();
     const QList<ClipItem> clips = history();
     if (!c.expectedSource) {
         EXPECT_TRUE(clips.isEmpty());
@@ -153,8 +177,18 @@ TEST_F(ClipboardMonitorTest, ReactivatingTheSameProcessKeepsThePreviousApplicati
     advance(1000);
     m_workspace.activate(terminal); // same pid: ignored, the switch time stays
     m_pasteboard.copyText(QStringLiteral("copied"));
-    m_monitor->poll();
     EXPECT_EQ(history().value(0).sourceAppBundleID, terminal.appId);
+}
+
+// The clipboard's thread may report a copy before the busy main thread has read the switch
+// to the application it was made in; the switch is read first.
+TEST_F(ClipboardMonitorTest, AnActivationNotReadYetIsReadBeforeTheCopyIsJudged)
+{
+    m_excluded = {vault.appId};
+    m_workspace.activateUnread(vault);
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("a password copied in the vault"));
+    EXPECT_TRUE(history().isEmpty());
 }
 
 TEST_F(ClipboardMonitorTest, SourceMarkerOverridesTheFrontmostApplication)
@@ -171,9 +205,9 @@ TEST_F(ClipboardMonitorTest, SourceMarkerOverridesTheFrontmostApplication)
         {QStringLiteral("com.example.unknown"), std::nullopt, QStringLiteral("com.example.unknown")},
     };
     for (const auto& c : cases) {
-        m_pasteboard.copyText(QStringLiteral("marked ") + c.marker);
-        m_pasteboard.setString(QStringLiteral("org.nspasteboard.source"), c.marker);
-        m_monitor->poll();
+        FakePasteboard::Content marked = FakePasteboard::textContent(QStringLiteral("marked ") + c.marker);
+        marked.strings.insert(QStringLiteral("org.nspasteboard.source"), c.marker);
+        m_pasteboard.setContent(marked);
         const ClipItem clip = history().first();
         EXPECT_EQ(clip.sourceAppBundleID, c.bundleID) << c.marker.toStdString();
         EXPECT_EQ(clip.sourceAppName, c.name) << c.marker.toStdString();
@@ -186,9 +220,9 @@ TEST_F(ClipboardMonitorTest, KeepsTheFirstTwentyFiveFilesInOrder)
     for (int i = 0; i < 30; ++i)
         urls.append(QUrl::fromLocalFile(QStringLiteral("/home/u/file %1").arg(i)));
     urls.insert(3, QUrl(QStringLiteral("https://example.com/not-a-file")));
-    m_pasteboard.copyUrls(urls);
-    m_pasteboard.setPlainText(QStringLiteral("text that loses to the files"));
-    m_monitor->poll();
+    FakePasteboard::Content files = FakePasteboard::urlsContent(urls);
+    files.text = QStringLiteral("text that loses to the files");
+    m_pasteboard.setContent(files);
     const QList<ClipItem> clips = history();
     ASSERT_EQ(clips.size(), 25);
     for (int i = 0; i < 25; ++i) {
@@ -205,16 +239,15 @@ TEST_F(ClipboardMonitorTest, RecordsOnlyAbsolutePathsOfThisHost)
                            QUrl(QStringLiteral("file:notes/todo.txt")),
                            QUrl::fromEncoded("file:///tmp/a%00b"),
                            QUrl::fromEncoded("file://localhost/home/u/./x/../kept.txt")});
-    m_monitor->poll();
     QList<ClipItem> clips = history();
     ASSERT_EQ(clips.size(), 1);
     EXPECT_EQ(clips[0].text, QStringLiteral("/home/u/kept.txt"));
 
     // With no file of this machine among them, the text beside the URLs is what was copied.
     advance(1000);
-    m_pasteboard.copyUrls({QUrl(QStringLiteral("file://fileserver/share/report.pdf"))});
-    m_pasteboard.setPlainText(QStringLiteral("the text"));
-    m_monitor->poll();
+    FakePasteboard::Content remote = FakePasteboard::urlsContent({QUrl(QStringLiteral("file://fileserver/share/report.pdf"))});
+    remote.text = QStringLiteral("the text");
+    m_pasteboard.setContent(remote);
     clips = history();
     ASSERT_EQ(clips.size(), 2);
     EXPECT_EQ(clips[0].category, ClipCategory::Text);
@@ -236,7 +269,6 @@ TEST_F(ClipboardMonitorTest, TextRulesAndLimit)
     };
     for (const auto& c : cases) {
         m_pasteboard.copyText(c.text);
-        m_monitor->poll();
         const QList<ClipItem> clips = history();
         const bool found = std::any_of(clips.begin(), clips.end(), [&](const ClipItem& i) { return i.text == c.text; });
         EXPECT_EQ(found, c.recorded) << c.text.left(20).toStdString() << " of " << c.text.size();
@@ -249,9 +281,9 @@ TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
 {
     // The bytes are taken as they are; "abc" has a well-known SHA-256.
     const QByteArray png("abc");
-    m_pasteboard.copyImage(png);
-    m_pasteboard.setPlainText(QStringLiteral("text beside the image"));
-    m_monitor->poll();
+    FakePasteboard::Content copied = FakePasteboard::imageContent(png);
+    copied.text = QStringLiteral("text beside the image");
+    m_pasteboard.setContent(copied);
     finishImageWork();
     QList<ClipItem> clips = history();
     ASSERT_EQ(clips.size(), 1);
@@ -271,7 +303,6 @@ TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
 
     advance(5000);
     m_pasteboard.copyImage(png);
-    m_monitor->poll();
     finishImageWork();
     clips = history();
     ASSERT_EQ(clips.size(), 1);
@@ -282,13 +313,11 @@ TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
 TEST_F(ClipboardMonitorTest, ConvertsOtherImagesAndDropsUndecodableOnes)
 {
     m_pasteboard.copyImage("bad tiff", false, QStringLiteral("image/tiff"));
-    m_monitor->poll();
     finishImageWork();
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(g_log.isEmpty());
 
     m_pasteboard.copyImage("good tiff", false, QStringLiteral("image/tiff"));
-    m_monitor->poll();
     finishImageWork();
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history()[0].byteCount, QByteArray("\x89PNG converted good tiff").size());
@@ -305,11 +334,9 @@ TEST_F(ClipboardMonitorTest, LogsStoreFailuresAndGoesOn)
     sqlite3_close(db);
 
     m_pasteboard.copyText(QStringLiteral("refused"));
-    m_monitor->poll();
     ASSERT_EQ(g_log.size(), 1);
     EXPECT_TRUE(g_log[0].startsWith(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: "))) << g_log[0].toStdString();
     m_pasteboard.copyText(QStringLiteral("accepted"));
-    m_monitor->poll();
     EXPECT_EQ(history().size(), 1);
 }
 
@@ -318,18 +345,17 @@ TEST_F(ClipboardMonitorTest, ServesTheNewestClipWhenItsOwnerQuits)
     ClipHistory clips(m_store);
     ClipboardWriter writer(clips, *m_monitor, m_pasteboard);
     m_pasteboard.copyText(QStringLiteral("keep me"));
-    m_monitor->poll();
     m_pasteboard.simulateOwnerVanished();
     ASSERT_EQ(m_pasteboard.writes().size(), 1);
     EXPECT_EQ(m_pasteboard.writes()[0].payload.toString(), QStringLiteral("keep me"));
-    m_monitor->poll(); // our own write is not a new clip
-    EXPECT_EQ(history().size(), 1);
+    EXPECT_EQ(history().size(), 1); // our own write is not a new clip
+    EXPECT_EQ(m_delivered.size(), 1);
 
     // A secret that vanishes is never brought back, nor is the clip before it.
     m_pasteboard.clearWrites();
-    m_pasteboard.copyText(QStringLiteral("password"));
-    m_pasteboard.setTypes({QStringLiteral("org.nspasteboard.ConcealedType")});
-    m_monitor->poll();
+    FakePasteboard::Content secret = FakePasteboard::textContent(QStringLiteral("password"));
+    secret.types = QStringList{QStringLiteral("org.nspasteboard.ConcealedType")};
+    m_pasteboard.setContent(secret);
     m_pasteboard.simulateOwnerVanished();
     EXPECT_TRUE(m_pasteboard.writes().isEmpty());
 }

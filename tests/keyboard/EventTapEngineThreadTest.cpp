@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -25,7 +26,6 @@ struct Reports {
     std::mutex lock;
     std::vector<std::string> calls;
     std::vector<QString> threads;
-    std::atomic<int> settingsRefreshes{0};
     std::atomic<bool> runningAtTrustLoss{true};
 
     void add(const std::string& call)
@@ -49,14 +49,12 @@ protected:
         m_tap = tap.get();
         EventTapEngine::Timing timing;
         timing.startTimeout = 1s;
-        timing.loopInterval = 20ms;
-        timing.checkInterval = 50ms;
+        timing.refusedGrabRetry = 50ms;
         m_engine = std::make_unique<EventTapEngine>(std::move(tap), timing);
         EventTapEngine::Callbacks callbacks;
         callbacks.onTrigger = [this] { m_reports.add("trigger"); };
         callbacks.onVPressed = [this] { m_reports.add("v"); };
         callbacks.onOptionState = [this](bool down) { m_reports.add(down ? "option down" : "option up"); };
-        callbacks.settingsRefresh = [this] { ++m_reports.settingsRefreshes; };
         callbacks.onTrustLost = [this] {
             m_reports.runningAtTrustLoss = m_engine->isRunning();
             m_reports.add("trust lost");
@@ -134,7 +132,6 @@ TEST(EngineStart, GivesUpAfterTheStartTimeoutAndClosesATapThatOpensLate)
     fake->setOpenDelay(1000ms);
     EventTapEngine::Timing timing;
     timing.startTimeout = 100ms;
-    timing.loopInterval = 20ms;
     EventTapEngine engine(std::move(tap), timing);
 
     const auto started = std::chrono::steady_clock::now();
@@ -152,12 +149,38 @@ TEST(EngineStart, GivesUpAfterTheStartTimeoutAndClosesATapThatOpensLate)
     EXPECT_TRUE(fake->isOpen());
 }
 
-TEST_F(EngineThread, HealthyTapRefreshesTheSettingsEveryCheck)
+TEST_F(EngineThread, AnIdleTapThreadSleepsUntilSomethingHappens)
 {
     ASSERT_TRUE(m_engine->start());
-    ASSERT_TRUE(m_tap->waitFor([](const FakeKeyboardTap& t) { return t.healthCheckCount() >= 3; }, patience));
-    EXPECT_GE(m_reports.settingsRefreshes.load(), 2);
+    const auto idle = [](const FakeKeyboardTap& t) { return t.lastPumpTimeout() == platform::KeyboardTap::noTimeout; };
+    ASSERT_TRUE(m_tap->waitFor(idle, patience));
+    // After a key it goes back to sleep without a deadline.
+    const int pumps = m_tap->pumpCount();
+    m_tap->postKeyDown(KeyCode::A);
+    ASSERT_TRUE(m_tap->waitFor([&](const FakeKeyboardTap& t) { return t.pumpCount() > pumps && idle(t); }, patience));
     EXPECT_TRUE(m_engine->isRunning());
+}
+
+TEST_F(EngineThread, ARefusedTriggerIsAskedForAgainUntilItIsFree)
+{
+    ASSERT_TRUE(m_engine->start());
+    const platform::KeyGrab altC{KeyCode::C, Modifier::Alt};
+    m_tap->setTakenGrabs({altC});
+    m_engine->updateConfig([](TapConfig& config) { config.hotkey = HotkeyChoice::OptionC; });
+    const auto asked = [&](const FakeKeyboardTap& t) {
+        return std::count_if(t.grabHistory().cbegin(), t.grabHistory().cend(),
+                             [&](const platform::TapGrabs& g) { return g.keys.contains(altC); });
+    };
+    // Asked for again now and then while it is refused ...
+    ASSERT_TRUE(m_tap->waitFor([&](const FakeKeyboardTap& t) { return asked(t) >= 3; }, patience));
+    EXPECT_NE(m_tap->lastPumpTimeout(), platform::KeyboardTap::noTimeout);
+    // ... and taken once its holder lets go, after which the thread sleeps again.
+    m_tap->setTakenGrabs({});
+    EXPECT_TRUE(m_tap->waitFor(
+        [&](const FakeKeyboardTap& t) {
+            return t.grabs().keys.contains(altC) && t.lastPumpTimeout() == platform::KeyboardTap::noTimeout;
+        },
+        patience));
 }
 
 TEST_F(EngineThread, TrustLossClosesTheTapAndClearsRunningBeforeTheReport)
@@ -180,11 +203,10 @@ TEST_F(EngineThread, TrustLossClosesTheTapAndClearsRunningBeforeTheReport)
 
 TEST(EngineConfig, ChangesReachTheGrabsAtOnce)
 {
-    EventTapEngine::Timing slowLoop;
-    slowLoop.loopInterval = 10s;
+    // The tap thread has no deadline of its own: only the change can wake it.
     auto tap = std::make_unique<FakeKeyboardTap>();
     FakeKeyboardTap* fake = tap.get();
-    EventTapEngine engine(std::move(tap), slowLoop);
+    EventTapEngine engine(std::move(tap));
     ASSERT_TRUE(engine.start());
 
     engine.updateConfig([](TapConfig& config) { config.isRecording = true; });
@@ -238,7 +260,7 @@ TEST(EngineLifetime, DestroyingARunningEngineClosesTheTap)
         bool setGrabs(const platform::TapGrabs& grabs) override { return m_target->setGrabs(grabs); }
         void pump(std::chrono::milliseconds timeout) override { m_target->pump(timeout); }
         void wake() override { m_target->wake(); }
-        bool checkHealth() override { return m_target->checkHealth(); }
+        bool isHealthy() const override { return m_target->isHealthy(); }
         void close() override { m_target->close(); }
         std::shared_ptr<FakeKeyboardTap> m_target;
     };

@@ -60,40 +60,39 @@ protected:
         setLogSinkForTesting(nullptr);
     }
 
-    // Intervals short enough for tests; a long mirror interval leaves the panel state to the
-    // refreshes that follow reports.
-    void create(std::chrono::milliseconds mirror = 10ms)
+    // Intervals short enough for tests.
+    void create()
     {
         auto tap = std::make_unique<FakeKeyboardTap>();
         m_tap = tap.get();
         m_tap->setTrusted(m_trusted);
         EventTapEngine::Timing timing;
         timing.startTimeout = 1s;
-        timing.loopInterval = 20ms;
-        timing.checkInterval = 50ms;
+        timing.refusedGrabRetry = 50ms;
         HotkeyMonitor::Intervals intervals;
-        intervals.mirror = mirror;
         intervals.retry = 50ms;
         m_monitor = std::make_unique<HotkeyMonitor>(
             m_settings, std::make_unique<EventTapEngine>(std::move(tap), timing), intervals);
-        m_monitor->setPanelStateProvider([this] { return m_panel; });
     }
 
-    void startMonitor(std::chrono::milliseconds mirror = 10ms)
+    void startMonitor()
     {
-        create(mirror);
+        create();
         m_monitor->start();
+    }
+
+    // Posts a key and waits until the main thread has handled every report about it.
+    void press(qint64 keyCode, quint64 flags = 0)
+    {
+        m_tap->postKeyDown(keyCode, flags);
+        ASSERT_TRUE(m_tap->waitUntilDelivered(5s));
+        QCoreApplication::processEvents();
     }
 
     TapConfig config() { return m_monitor->engine().config(); }
 
     // Presses V and waits until the main thread has handled every report about it.
-    void pressV(quint64 flags)
-    {
-        m_tap->postKeyDown(KeyCode::V, flags);
-        ASSERT_TRUE(m_tap->waitUntilDelivered(5s));
-        QCoreApplication::processEvents();
-    }
+    void pressV(quint64 flags) { press(KeyCode::V, flags); }
 
     void tapAlt()
     {
@@ -105,7 +104,6 @@ protected:
     SettingsStore m_store;
     AppSettings m_settings;
     bool m_trusted = true;
-    HotkeyMonitor::PanelState m_panel;
     FakeKeyboardTap* m_tap = nullptr;
     std::unique_ptr<HotkeyMonitor> m_monitor;
 };
@@ -166,25 +164,32 @@ TEST_F(HotkeyMonitorTest, ReportsArriveAsSignalsOnTheMainThread)
                                     QStringLiteral("option up"), QStringLiteral("mouse 3 40,50")}));
 }
 
-TEST_F(HotkeyMonitorTest, MirrorsThePanelStateIntoTheTap)
+TEST_F(HotkeyMonitorTest, ThePushedPanelStateDecidesTheVeryNextKey)
 {
     startMonitor();
-    m_panel = {true, true};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return config().panelOpen && config().searchFocused; }, patienceMs));
-    m_panel = {false, false};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !config().panelOpen && !config().searchFocused; }, patienceMs));
+    EXPECT_FALSE(config().panelOpen);
+    QSignalSpy navigation(m_monitor.get(), &HotkeyMonitor::navigationKey);
+    QSignalSpy escape(m_monitor.get(), &HotkeyMonitor::escape);
+
+    m_monitor->setPanelState({true, false});
+    EXPECT_TRUE(config().panelOpen);
+    press(KeyCode::Digit3);
+    EXPECT_EQ(navigation.size(), 1);
+
+    m_monitor->setPanelState({true, true});
+    press(KeyCode::Digit3); // typed into the search field
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(navigation.size(), 2);
+
+    m_monitor->setPanelState({false, false});
+    press(KeyCode::Escape);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(navigation.size(), 2);
+    EXPECT_EQ(escape.size(), 0);
+    EXPECT_FALSE(config().searchFocused);
 }
 
-TEST_F(HotkeyMonitorTest, WithoutAProviderThePanelCountsAsClosed)
-{
-    startMonitor();
-    m_monitor->setPanelStateProvider({});
-    m_monitor->engine().updateConfig([](TapConfig& c) { c.panelOpen = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !config().panelOpen; }, patienceMs));
-}
-
-// The handler of a report opens or closes the panel; the next key must see that at once,
-// not after the next mirror tick.
+// The handler of a report opens or closes the panel and says so; the next key sees that.
 struct ReportCase {
     const char* name;
     bool panelOpenBefore;
@@ -193,35 +198,35 @@ struct ReportCase {
     void (HotkeyMonitor::*signal)();
 };
 
-class MirrorAfterReport : public HotkeyMonitorTest, public testing::WithParamInterface<ReportCase> {};
+class PushFromTheHandler : public HotkeyMonitorTest, public testing::WithParamInterface<ReportCase> {};
 
-TEST_P(MirrorAfterReport, PanelStateIsMirroredRightAfterTheHandler)
+TEST_P(PushFromTheHandler, DecidesTheNextKey)
 {
     const ReportCase& c = GetParam();
-    m_panel = {c.panelOpenBefore, false};
-    create(1h);
-    m_monitor->engine().updateConfig([&](TapConfig& config) { config.panelOpen = c.panelOpenBefore; });
+    create();
+    m_monitor->setPanelState({c.panelOpenBefore, false});
     m_monitor->start();
     QSignalSpy spy(m_monitor.get(), c.signal);
-    QObject::connect(m_monitor.get(), c.signal, m_monitor.get(), [&] { m_panel.open = !c.panelOpenBefore; });
+    QObject::connect(m_monitor.get(), c.signal, m_monitor.get(),
+                     [&] { m_monitor->setPanelState({!c.panelOpenBefore, false}); });
     m_tap->postKeyDown(c.keyCode, c.flags);
     ASSERT_TRUE(spy.wait(patienceMs));
     EXPECT_EQ(config().panelOpen, !c.panelOpenBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, MirrorAfterReport,
+INSTANTIATE_TEST_SUITE_P(Reports, PushFromTheHandler,
                          testing::Values(ReportCase{"trigger", false, KeyCode::V, Modifier::Alt, &HotkeyMonitor::trigger},
                                          ReportCase{"escape", true, KeyCode::Escape, 0, &HotkeyMonitor::escape}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(HotkeyMonitorTest, NavigationKeysAreRelayedAndFollowedByAMirrorRefresh)
+TEST_F(HotkeyMonitorTest, NavigationKeysAreRelayedAndTheStatePushedByTheHandlerDecidesTheNextKey)
 {
-    m_panel = {true, false};
-    create(1h);
-    m_monitor->engine().updateConfig([](TapConfig& config) { config.panelOpen = true; });
+    create();
+    m_monitor->setPanelState({true, false});
     m_monitor->start();
     QSignalSpy spy(m_monitor.get(), &HotkeyMonitor::navigationKey);
-    QObject::connect(m_monitor.get(), &HotkeyMonitor::navigationKey, m_monitor.get(), [&] { m_panel.searchFocused = true; });
+    QObject::connect(m_monitor.get(), &HotkeyMonitor::navigationKey, m_monitor.get(),
+                     [&] { m_monitor->setPanelState({true, true}); });
     m_tap->postKeyDown(KeyCode::DownArrow);
     ASSERT_TRUE(spy.wait(patienceMs));
     EXPECT_EQ(spy.at(0).at(0).value<NavKey>(), NavKey::down());
@@ -341,11 +346,15 @@ TEST_F(HotkeyMonitorTest, WithNoStoredHotkeyAltVTriggersAndDoubleAltVDoesNot)
     EXPECT_EQ(trigger.size(), 1);
 }
 
-TEST_F(HotkeyMonitorTest, AHotkeyChangedElsewhereReachesTheTapAtTheNextSettingsRefresh)
+TEST_F(HotkeyMonitorTest, AHotkeyChangedElsewhereReachesTheTapWhenReloaded)
 {
     startMonitor();
     m_settings.setHotkey(HotkeyChoice::DoubleOptionV);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return config().hotkey == HotkeyChoice::DoubleOptionV; }, patienceMs));
+    m_settings.setCustomHotkeyKeyCode(KeyCode::K);
+    EXPECT_EQ(config().hotkey, HotkeyChoice::OptionV); // nothing reads the settings behind our back
+    QMetaObject::invokeMethod(m_monitor.get(), "reloadTriggerConfiguration"); // reachable as a slot
+    EXPECT_EQ(config().hotkey, HotkeyChoice::DoubleOptionV);
+    EXPECT_EQ(config().customKeyCode, std::optional<qint64>(KeyCode::K));
     QSignalSpy trigger(m_monitor.get(), &HotkeyMonitor::trigger);
     tapAlt();
     tapAlt();

@@ -377,6 +377,7 @@ TEST_F(ClipHistoryTest, PastingWritesOneRepresentationByCategory)
     for (const Case& c : cases) {
         const qsizetype writesBefore = writeCount();
         ASSERT_TRUE(model().copyToPasteboard(c.clip)) << c.clip.text.toStdString();
+        EXPECT_TRUE(m_pasteboard.isOwnContent()) << c.clip.text.toStdString();
         EXPECT_EQ(writeCount(), writesBefore + 1) << c.clip.text.toStdString();
         EXPECT_EQ(lastWrite(), c.expected) << c.clip.text.toStdString();
     }

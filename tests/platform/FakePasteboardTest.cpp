@@ -35,7 +35,9 @@ TEST(FakePasteboardTest, ScriptedCopyIsForeignContentAndMovesTheCount)
     content.types = { QStringLiteral("UTF8_STRING"), QStringLiteral("org.nspasteboard.source") };
     content.strings.insert(QStringLiteral("org.nspasteboard.source"), QStringLiteral("org.example.Editor"));
     content.text = QStringLiteral("theirs");
+    QSignalSpy changed(&pasteboard, &FakePasteboard::changed);
     pasteboard.setContent(content);
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(pasteboard.changeCount(), before + 1);
     EXPECT_FALSE(pasteboard.isOwnContent());
     EXPECT_EQ(pasteboard.plainText(), QStringLiteral("theirs"));
@@ -49,7 +51,9 @@ TEST(FakePasteboardTest, VanishedOwnerEmptiesTheClipboardAndReportsTheVanishedCo
     pasteboard.copyText(QStringLiteral("from an application that quits"));
     const qint64 vanishedAt = pasteboard.changeCount();
     QSignalSpy spy(&pasteboard, &FakePasteboard::ownerVanished);
+    QSignalSpy changed(&pasteboard, &FakePasteboard::changed);
     pasteboard.simulateOwnerVanished();
+    EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toLongLong(), vanishedAt);
     EXPECT_GT(pasteboard.changeCount(), vanishedAt);

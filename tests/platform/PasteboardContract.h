@@ -64,7 +64,20 @@ TYPED_TEST_P(PasteboardContract, LaterWriteReplacesTheEarlierOne)
     EXPECT_FALSE(this->pasteboard.image().has_value());
 }
 
+TYPED_TEST_P(PasteboardContract, EveryWriteIsAnnouncedWithTheNewContentInPlace)
+{
+    QList<std::pair<qint64, bool>> announced; // the count and ownership seen by each changed()
+    QObject::connect(&this->pasteboard, &platform::Pasteboard::changed, [&] {
+        announced.append({ this->pasteboard.changeCount(), this->pasteboard.isOwnContent() });
+    });
+    const qint64 before = this->pasteboard.changeCount();
+    this->pasteboard.writeText(QStringLiteral("one"));
+    this->pasteboard.writeFile(QStringLiteral("/tmp/two"));
+    this->pasteboard.writePng(QByteArray("\x89PNG", 4));
+    EXPECT_EQ(announced, (QList<std::pair<qint64, bool>> { { before + 1, true }, { before + 2, true }, { before + 3, true } }));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(PasteboardContract, TextWriteIsOneChangeOfOwnText, FileWriteIsOneChangeOfOwnFileUrl,
-    PngWriteIsOneChangeOfOwnPng, LaterWriteReplacesTheEarlierOne);
+    PngWriteIsOneChangeOfOwnPng, LaterWriteReplacesTheEarlierOne, EveryWriteIsAnnouncedWithTheNewContentInPlace);
 
 } // namespace vantor::test

@@ -374,12 +374,25 @@ TEST_F(PasteboardX11Test, WriteOfAnotherPasteboardOfThisProcessIsOwnContent)
     EXPECT_FALSE(pasteboard.plainText().has_value());
 }
 
+TEST_F(PasteboardX11Test, EveryNewOwnerIsReadWithoutWaitingForTheFetchInterval)
+{
+    // The fetch interval throttles an owner that takes the clipboard again; copies by new
+    // owners are each read before the next one can replace them.
+    pasteboard.setFetchInterval(1h);
+    QStringList seen;
+    QObject::connect(&pasteboard, &Pasteboard::changed, [&] { seen.append(pasteboard.plainText().value_or(QString())); });
+    auto first = copyWithXclip("first");
+    auto second = copyWithXclip("second");
+    auto third = copyWithXclip("third");
+    EXPECT_EQ(seen, (QStringList { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
+}
+
 // ---------------------------------------------------------------- owners that misbehave or go away
 
 TEST_F(PasteboardX11Test, StoppedOwnerNeitherBlocksTheMainThreadNorLaterCopies)
 {
     // A long pause between reads leaves time to stop the second owner before it is read.
-    pasteboard.setFetchInterval(1500ms);
+    pasteboard.setNewOwnerInterval(1500ms);
     auto first = copyWithXclip("before");
     ASSERT_EQ(pasteboard.plainText(), QStringLiteral("before"));
     const xcb_window_t firstOwner = clipboardOwner();
@@ -402,7 +415,7 @@ TEST_F(PasteboardX11Test, StoppedOwnerNeitherBlocksTheMainThreadNorLaterCopies)
     EXPECT_TRUE(pasteboard.types().isEmpty());
     EXPECT_FALSE(pasteboard.plainText().has_value());
 
-    pasteboard.setFetchInterval(150ms);
+    pasteboard.setNewOwnerInterval(0ms);
     auto after = copyWithXclip("after");
     EXPECT_EQ(pasteboard.plainText(), QStringLiteral("after"));
 }
@@ -423,7 +436,7 @@ TEST_F(PasteboardX11Test, OwnerQuittingEmitsOwnerVanishedWithTheCountOfItsConten
 
 TEST_F(PasteboardX11Test, OwnerQuittingBeforeItWasReadIsNotTakenForTheContentBefore)
 {
-    pasteboard.setFetchInterval(1500ms);
+    pasteboard.setNewOwnerInterval(1500ms);
     auto first = copyWithXclip("recorded");
     const xcb_window_t firstOwner = clipboardOwner();
     const qint64 recorded = pasteboard.changeCount();

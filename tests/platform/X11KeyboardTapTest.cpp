@@ -183,9 +183,9 @@ TEST_F(X11KeyboardTapTest, aTriggerHeldByAnotherProgramIsRefusedAndTakenOnceFree
     EXPECT_FALSE(m_tap.setGrabs(altV()));
 
     x11::ungrabKeyCombination(other, root, XKey::v, XCB_MOD_MASK_1, XCB_MOD_MASK_2);
-    EXPECT_TRUE(m_tap.checkHealth());
+    EXPECT_TRUE(m_tap.setGrabs(altV()));
     type(QStringLiteral("keydown Alt_L key v keyup Alt_L"));
-    EXPECT_FALSE(m_window.received(XKey::v)) << "the health check did not take the freed trigger";
+    EXPECT_FALSE(m_window.received(XKey::v)) << "asking again did not take the freed trigger";
 }
 
 TEST_F(X11KeyboardTapTest, theKeyboardGrabSwallowsNavigationUntilReleased)
@@ -211,7 +211,7 @@ TEST_F(X11KeyboardTapTest, closingReleasesEveryGrab)
     ASSERT_TRUE(xdotool(words(QStringLiteral("keydown Alt_L key v keyup Alt_L key Down"))));
     EXPECT_TRUE(m_window.waitForPress(XKey::down));
     EXPECT_TRUE(m_window.received(XKey::v));
-    EXPECT_FALSE(m_tap.checkHealth());
+    EXPECT_FALSE(m_tap.isHealthy());
 }
 
 // A grabbed combination would hold the keyboard until its key is up again, and a panel
@@ -273,7 +273,7 @@ TEST(X11KeyboardTapTrust, dependsOnAReachableDisplay)
     RecordingHandler handler;
     EXPECT_FALSE(nowhere.open(handler));
     EXPECT_FALSE(nowhere.setGrabs(altV()));
-    EXPECT_FALSE(nowhere.checkHealth());
+    EXPECT_FALSE(nowhere.isHealthy());
     nowhere.close();
 }
 

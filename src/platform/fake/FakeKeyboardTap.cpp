@@ -29,6 +29,7 @@ void FakeKeyboardTap::setHealthy(bool healthy)
 {
     std::lock_guard guard(m_lock);
     m_healthy = healthy;
+    m_woken = m_woken || !healthy;
     changed();
 }
 
@@ -103,10 +104,16 @@ int FakeKeyboardTap::closeCount() const
     return m_closeCount;
 }
 
-int FakeKeyboardTap::healthCheckCount() const
+int FakeKeyboardTap::pumpCount() const
 {
     std::lock_guard guard(m_lock);
-    return m_healthChecks;
+    return m_pumps;
+}
+
+std::chrono::milliseconds FakeKeyboardTap::lastPumpTimeout() const
+{
+    std::lock_guard guard(m_lock);
+    return m_lastPumpTimeout;
 }
 
 int FakeKeyboardTap::promptCount() const
@@ -189,7 +196,13 @@ bool FakeKeyboardTap::setGrabs(const TapGrabs& grabs)
 void FakeKeyboardTap::pump(std::chrono::milliseconds timeout)
 {
     std::unique_lock guard(m_lock);
-    m_changed.wait_for(guard, timeout, [this] { return m_woken || !m_queue.empty(); });
+    m_lastPumpTimeout = timeout;
+    changed();
+    const auto ready = [this] { return m_woken || !m_queue.empty(); };
+    if (timeout < std::chrono::milliseconds(0))
+        m_changed.wait(guard, ready);
+    else
+        m_changed.wait_for(guard, timeout, ready);
     m_woken = false;
     while (!m_queue.empty() && m_handler) {
         const TapEvent event = m_queue.front();
@@ -202,6 +215,8 @@ void FakeKeyboardTap::pump(std::chrono::milliseconds timeout)
         --m_delivering;
         changed();
     }
+    ++m_pumps;
+    changed();
 }
 
 void FakeKeyboardTap::wake()
@@ -212,11 +227,9 @@ void FakeKeyboardTap::wake()
     changed();
 }
 
-bool FakeKeyboardTap::checkHealth()
+bool FakeKeyboardTap::isHealthy() const
 {
     std::lock_guard guard(m_lock);
-    ++m_healthChecks;
-    changed();
     return m_healthy;
 }
 

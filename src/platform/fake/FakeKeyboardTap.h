@@ -27,7 +27,8 @@ public:
     void setOpenDelay(std::chrono::milliseconds delay);
     // These combinations belong to another program: setGrabs refuses them.
     void setTakenGrabs(const QList<KeyGrab>& taken);
-    // False makes the next checkHealth fail (the connection broke). Initially true.
+    // False: the tap stops working (the connection broke); a waiting pump returns, as a
+    // closed connection wakes a real one. Initially true.
     void setHealthy(bool healthy);
 
     // -- the user
@@ -41,7 +42,9 @@ public:
     bool isOpen() const;
     int openCount() const;
     int closeCount() const;
-    int healthCheckCount() const;
+    int pumpCount() const; // pump() calls that returned
+    // The timeout of the pump() that is waiting or ran last.
+    std::chrono::milliseconds lastPumpTimeout() const;
     int promptCount() const;
     int wakeCount() const;
     TapGrabs grabs() const; // held now; empty while closed
@@ -56,7 +59,7 @@ public:
     bool setGrabs(const TapGrabs& grabs) override;
     void pump(std::chrono::milliseconds timeout) override;
     void wake() override;
-    bool checkHealth() override;
+    bool isHealthy() const override;
     void close() override;
 
 private:
@@ -80,7 +83,8 @@ private:
     QString m_threadName;
     int m_openCount = 0;
     int m_closeCount = 0;
-    int m_healthChecks = 0;
+    int m_pumps = 0;
+    std::chrono::milliseconds m_lastPumpTimeout{0};
     int m_prompts = 0;
     int m_wakes = 0;
 };

@@ -5,38 +5,43 @@ namespace vantor::platform {
 void FakePasteboard::setContent(const Content& content)
 {
     m_content = content;
-    ++m_changeCount;
+    bumpChangeCount();
 }
 
-void FakePasteboard::copyText(const QString& text)
+void FakePasteboard::bumpChangeCount()
+{
+    ++m_changeCount;
+    Q_EMIT changed();
+}
+
+FakePasteboard::Content FakePasteboard::textContent(const QString& text)
 {
     Content content;
     content.types = { QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8") };
     content.text = text;
-    setContent(content);
+    return content;
 }
 
-void FakePasteboard::copyUrls(const QList<QUrl>& urls)
+FakePasteboard::Content FakePasteboard::urlsContent(const QList<QUrl>& urls)
 {
     Content content;
     content.types = { QStringLiteral("text/uri-list") };
     content.urls = urls;
-    setContent(content);
+    return content;
 }
 
-void FakePasteboard::copyImage(const QByteArray& data, bool isPng, const QString& mimeType)
+FakePasteboard::Content FakePasteboard::imageContent(const QByteArray& data, bool isPng, const QString& mimeType)
 {
     Content content;
     content.types = { mimeType };
     content.image = PasteboardImage { data, isPng, mimeType };
-    setContent(content);
+    return content;
 }
 
 void FakePasteboard::simulateOwnerVanished()
 {
     const qint64 vanished = m_changeCount;
-    m_content = {};
-    ++m_changeCount;
+    setContent({});
     Q_EMIT ownerVanished(vanished);
 }
 
@@ -50,10 +55,7 @@ std::optional<QString> FakePasteboard::string(const QString& type) const
 
 void FakePasteboard::writeText(const QString& text)
 {
-    Content content;
-    content.types = { QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8") };
-    content.text = text;
-    recordWrite(WriteKind::Text, text, content);
+    recordWrite(WriteKind::Text, text, textContent(text));
 }
 
 void FakePasteboard::writeFile(const QString& path)
@@ -68,18 +70,15 @@ void FakePasteboard::writeFile(const QString& path)
 
 void FakePasteboard::writePng(const QByteArray& png)
 {
-    Content content;
-    content.types = { QStringLiteral("image/png") };
-    content.image = PasteboardImage { png, true, QStringLiteral("image/png") };
-    recordWrite(WriteKind::Png, png, content);
+    recordWrite(WriteKind::Png, png, imageContent(png));
 }
 
 void FakePasteboard::recordWrite(WriteKind kind, const QVariant& payload, const Content& content)
 {
     m_writes.append({ kind, payload });
-    m_content = content;
-    m_content.own = true;
-    ++m_changeCount;
+    Content own = content;
+    own.own = true;
+    setContent(own);
 }
 
 } // namespace vantor::platform

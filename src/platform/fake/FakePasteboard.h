@@ -10,7 +10,8 @@ namespace vantor::platform {
 
 // An in-memory clipboard for unit tests. Tests script what other applications "copied"
 // and read back every write the code under test made. It behaves like the X11 clipboard
-// where that matters to callers: a write is one change and is own content; an owner that
+// where that matters to callers: every change is announced by changed() at once; a write
+// is one change and is own content; an owner that
 // vanishes empties the clipboard, moves the change count and reports the count of the
 // content that vanished.
 class FakePasteboard final : public Pasteboard {
@@ -35,12 +36,21 @@ public:
 
     using Pasteboard::Pasteboard;
 
-    // Replaces the content as another application's copy would: the change count moves.
+    // Replaces the content as another application's copy would: the change count moves and
+    // changed() is emitted.
     void setContent(const Content& content);
-    // Shortcuts for setContent with the usual types.
-    void copyText(const QString& text);
-    void copyUrls(const QList<QUrl>& urls);
-    void copyImage(const QByteArray& data, bool isPng = true, const QString& mimeType = QStringLiteral("image/png"));
+    // Contents with the usual types, to adjust before setContent.
+    static Content textContent(const QString& text);
+    static Content urlsContent(const QList<QUrl>& urls);
+    static Content imageContent(const QByteArray& data, bool isPng = true,
+                                const QString& mimeType = QStringLiteral("image/png"));
+    // setContent with the contents above.
+    void copyText(const QString& text) { setContent(textContent(text)); }
+    void copyUrls(const QList<QUrl>& urls) { setContent(urlsContent(urls)); }
+    void copyImage(const QByteArray& data, bool isPng = true, const QString& mimeType = QStringLiteral("image/png"))
+    {
+        setContent(imageContent(data, isPng, mimeType));
+    }
 
     // Edit the current content without a change; bumpChangeCount() makes one.
     void setTypes(const QStringList& types) { m_content.types = types; }
@@ -49,10 +59,10 @@ public:
     void setImage(const std::optional<PasteboardImage>& image) { m_content.image = image; }
     void setPlainText(const std::optional<QString>& text) { m_content.text = text; }
     void setOwnContent(bool own) { m_content.own = own; }
-    void bumpChangeCount() { ++m_changeCount; }
+    void bumpChangeCount();
 
-    // The owner quit: the clipboard is empty, the count moves and ownerVanished reports
-    // the count the vanished content had.
+    // The owner quit: the clipboard is empty, the count moves (changed()) and then
+    // ownerVanished reports the count the vanished content had.
     void simulateOwnerVanished();
 
     const QList<Write>& writes() const { return m_writes; }

@@ -1,5 +1,7 @@
 #include "FakeWorkspace.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 
 namespace vantor::platform {
@@ -61,6 +63,18 @@ void FakeWorkspace::setActiveWindow(quint64 window)
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& app)
 {
     m_frontmost = app;
+}
+
+void FakeWorkspace::activateUnread(const std::optional<RunningApplication>& app)
+{
+    m_unread.append(app);
+}
+
+void FakeWorkspace::processPendingEvents()
+{
+    const QList<std::optional<RunningApplication>> unread = std::exchange(m_unread, {});
+    for (const std::optional<RunningApplication>& app : unread)
+        activate(app);
 }
 
 void FakeWorkspace::activate(const std::optional<RunningApplication>& app)

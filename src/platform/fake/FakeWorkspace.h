@@ -27,6 +27,10 @@ public:
     // Makes `app` frontmost and emits applicationActivated, as the desktop would, even
     // when it was frontmost already.
     void activate(const std::optional<RunningApplication>& app);
+    // The same, but only reported by the next processPendingEvents() (an activation the
+    // busy main thread has not read yet).
+    void activateUnread(const std::optional<RunningApplication>& app);
+    void processPendingEvents() override;
 
     // Running applications are independent of the frontmost one: add it too if it counts.
     void setRunningApplications(const QList<RunningApplication>& apps);
@@ -54,6 +58,7 @@ private:
     qint64 m_ownPid;
     quint64 m_activeWindow = 0;
     QList<quint64> m_activationRequests;
+    QList<std::optional<RunningApplication>> m_unread;
 };
 
 } // namespace vantor::platform

@@ -140,8 +140,20 @@ void SelectionWorker::handleDeadlines(Clock::time_point now)
     m_reader.handleDeadline(now);
     collectResult();
     m_server.handleDeadline(now);
-    if (m_pending && !m_reader.isActive() && now >= m_lastFetchStart + m_interval)
+    if (const std::optional<Clock::time_point> due = fetchDue(); due && now >= *due)
         startFetch(now);
+}
+
+// When the pending read may start. Only an owner that takes the clipboard again is held
+// back (some do so whenever they are read); a new owner is read at once, because on X the
+// content of an owner can only be asked for while it still owns the clipboard: waiting
+// would lose it to the next copy.
+std::optional<Clock::time_point> SelectionWorker::fetchDue() const
+{
+    if (!m_pending || m_reader.isActive())
+        return std::nullopt;
+    const bool sameOwner = m_pending->owner == m_lastFetchOwner;
+    return m_lastFetchStart + (sameOwner ? m_interval : m_newOwnerInterval.load());
 }
 
 bool SelectionWorker::drainEvents()
@@ -239,6 +251,7 @@ void SelectionWorker::startFetch(Clock::time_point now)
     const FetchRequest request = *m_pending;
     m_pending.reset();
     m_lastFetchStart = now;
+    m_lastFetchOwner = request.owner;
     // A fresh property per read keeps late answers to an abandoned read out of this one.
     const QByteArray property = "VANTOR_SELECTION_" + QByteArray::number(m_fetchSerial++ % readProperties);
     m_reader.start(request, m_x.atom(property), now);
@@ -279,8 +292,7 @@ std::optional<Clock::time_point> SelectionWorker::nextDeadline() const
             next = candidate;
     };
     consider(m_server.deadline());
-    if (m_pending && !m_reader.isActive())
-        consider(m_lastFetchStart + m_interval);
+    consider(fetchDue());
     return next;
 }
 

@@ -52,6 +52,7 @@ public:
 
     // Thread-safe; take effect with the next read.
     void setFetchInterval(std::chrono::milliseconds interval) { m_baseInterval = interval; }
+    void setNewOwnerInterval(std::chrono::milliseconds interval) { m_newOwnerInterval = interval; }
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void write(const SelectionOffer& offer);
 
@@ -73,6 +74,7 @@ private:
     void deliver(WorkerChange change);
     void waitForActivity(Clock::time_point now);
     std::optional<Clock::time_point> nextDeadline() const;
+    std::optional<Clock::time_point> fetchDue() const;
     void wake();
 
     XcbConnection m_x;
@@ -84,6 +86,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<std::chrono::milliseconds> m_baseInterval { std::chrono::milliseconds(150) };
+    std::atomic<std::chrono::milliseconds> m_newOwnerInterval { std::chrono::milliseconds(0) };
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
 
     std::mutex m_writesMutex;
@@ -93,6 +96,7 @@ private:
     quint64 m_writesSeen = 0;
     std::optional<FetchRequest> m_pending;
     Clock::time_point m_lastFetchStart;
+    xcb_window_t m_lastFetchOwner = XCB_NONE;
     std::chrono::milliseconds m_interval { 150 };
     bool m_unread = false;
     std::optional<Delivered> m_lastDelivered;

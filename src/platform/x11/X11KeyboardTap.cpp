@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 namespace vantor::platform {
@@ -178,7 +179,8 @@ bool X11KeyboardTap::takeKeyboard(bool wanted)
 
 void X11KeyboardTap::pump(std::chrono::milliseconds timeout)
 {
-    if (dispatchReady() != 0)
+    // A broken tap has nothing left to wait for: its owner is to hear of it at once.
+    if (dispatchReady() != 0 || !isHealthy())
         return;
     waitForInput(timeout);
     clearWake();
@@ -208,7 +210,10 @@ void X11KeyboardTap::waitForInput(std::chrono::milliseconds timeout)
         fds[2].fd = observed[0];
         fds[3].fd = observed[1];
     }
-    ::poll(fds, 4, int(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, 60000)));
+    const int timeoutMs = timeout < std::chrono::milliseconds(0)
+        ? -1
+        : int(std::min<std::chrono::milliseconds::rep>(timeout.count(), std::numeric_limits<int>::max()));
+    ::poll(fds, 4, timeoutMs);
 }
 
 void X11KeyboardTap::clearWake()
@@ -231,11 +236,17 @@ int X11KeyboardTap::dispatchReady()
     return count;
 }
 
-// Grabbed keys arrive here as well; RECORD has reported them already.
+// Grabbed keys arrive here as well; RECORD has reported them already. Every client is told
+// of a new keyboard or modifier mapping, which may have moved the bits our grabs were made with.
 void X11KeyboardTap::drainGrabConnection()
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+    bool mappingChanged = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        mappingChanged = mappingChanged || (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
         std::free(event);
+    }
+    if (mappingChanged)
+        retakeAfterMappingChange();
 }
 
 void X11KeyboardTap::deliver(const RecordedInput& input)
@@ -289,24 +300,19 @@ TapEvent X11KeyboardTap::toTapEvent(const RecordedInput& input)
     return event;
 }
 
-bool X11KeyboardTap::checkHealth()
+bool X11KeyboardTap::isHealthy() const
 {
-    if (!m_observer || !m_connection)
-        return false;
-    dispatchReady();
-    if (m_broken || xcb_connection_has_error(m_connection))
-        return false;
-    return retakeAfterMappingChange();
+    return m_observer && m_connection && !m_broken && !xcb_connection_has_error(m_connection);
 }
 
 // Grabs are made with the modifier bits of their time: after a modifier mapping change
 // (Num Lock moved, Alt on another bit) they are made again. Combinations refused earlier
 // are tried again too, in case their holder has let go.
-bool X11KeyboardTap::retakeAfterMappingChange()
+void X11KeyboardTap::retakeAfterMappingChange()
 {
     const x11::X11ModifierMap current = x11::X11ModifierMap::read(m_connection);
     if (!current.isValid())
-        return !xcb_connection_has_error(m_connection);
+        return;
     if (!sameMasks(current.masks(), m_modifiers.masks())) {
         releaseAllKeys();
         m_modifiers = current;
@@ -314,7 +320,6 @@ bool X11KeyboardTap::retakeAfterMappingChange()
     takeKeys(m_wanted.keys);
     if (m_wanted.keyboard)
         takeKeyboard(true);
-    return !xcb_connection_has_error(m_connection);
 }
 
 } // namespace vantor::platform

@@ -32,7 +32,7 @@ public:
     bool setGrabs(const TapGrabs& grabs) override;
     void pump(std::chrono::milliseconds timeout) override;
     void wake() override;
-    bool checkHealth() override;
+    bool isHealthy() const override;
     void close() override;
 
 private:
@@ -48,7 +48,7 @@ private:
     void releaseKeysNotIn(const QList<KeyGrab>& wanted);
     void releaseAllKeys();
     bool takeKeyboard(bool wanted);
-    bool retakeAfterMappingChange();
+    void retakeAfterMappingChange();
     int dispatchReady();
     void drainGrabConnection();
     void deliver(const x11::RecordedInput& input);

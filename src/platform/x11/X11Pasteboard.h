@@ -29,9 +29,12 @@ public:
     // False when there is no X server (or it lacks XFIXES): the clipboard then stays empty.
     bool isConnected() const;
 
-    // Shortest time between the starts of two reads of other clients' content (150 ms);
-    // changes in between are coalesced into the newest.
+    // Shortest time between the starts of two reads of the same owner's content (150 ms,
+    // growing while it keeps offering the same content); its changes in between are
+    // coalesced into the newest. Throttles owners that take the clipboard again and again.
     void setFetchInterval(std::chrono::milliseconds interval);
+    // The same for a read of a new owner (0 ms: at once, before the next copy replaces it).
+    void setNewOwnerInterval(std::chrono::milliseconds interval);
     // How long one conversion may take before its owner is given up on (1 s).
     void setConversionTimeout(std::chrono::milliseconds timeout);
 

@@ -27,8 +27,8 @@ public:
 
     // Handles every change the X server has announced up to now, without waiting for the
     // event loop: after it, frontmostApplication() reflects whatever was active when it
-    // was called (a pending "no active window" aside). For tests.
-    void processPendingEvents();
+    // was called (a pending "no active window" aside). One round trip.
+    void processPendingEvents() override;
 
     std::optional<RunningApplication> frontmostApplication() const override;
     QList<RunningApplication> runningApplications(const QString& appId) const override;
