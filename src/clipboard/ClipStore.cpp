@@ -1,4 +1,5 @@
 #include "clipboard/ClipStore.h"
+#include "common/Log.h"
 
 #include "clipboard/ClipRow.h"
 #include "clipboard/Database.h"
@@ -23,7 +24,6 @@ namespace vantor {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcStore, "vantor.clipboard", QtWarningMsg)
 
 // Long enough for `vantor list` to wait out a capture or a clearing in the app.
 constexpr int busyTimeoutMs = 5000;
@@ -133,7 +133,7 @@ void warnIfReadableByOthers(const QStringList& paths)
             readable.append(path);
     }
     if (!readable.isEmpty())
-        qCWarning(lcStore).noquote()
+        qCWarning(lcClipboard).noquote()
             << "Other users can read" << readable.join(QStringLiteral(", "))
             << "- the clipboard history may be visible to them. Vantor leaves the permissions"
             << "as they are; \"chmod go-rwx\" restricts them.";
@@ -158,7 +158,7 @@ void enableWriteAheadLog(Database& database)
 {
     Query query = database.query("PRAGMA journal_mode = WAL");
     if (!query.next() || query.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        qCWarning(lcStore) << "Cannot use write-ahead logging for" << database.path()
+        qCWarning(lcClipboard) << "Cannot use write-ahead logging for" << database.path()
                            << "- readers in other processes may have to wait";
 }
 
@@ -244,7 +244,7 @@ struct ClipStore::Private {
     void deleteImage(const QString& name) const
     {
         if (!isPlainFileName(name)) {
-            qCWarning(lcStore) << "Not deleting the image" << name
+            qCWarning(lcClipboard) << "Not deleting the image" << name
                                << "- it is not a file name inside" << imagesDirectory;
             return;
         }
@@ -432,7 +432,7 @@ QList<ClipItem> ClipStore::fetchAll(int limit)
         transaction.commit();
     }
     if (skipped > 0)
-        qCWarning(lcStore) << "Skipped" << skipped << "rows of" << d->db->path()
+        qCWarning(lcClipboard) << "Skipped" << skipped << "rows of" << d->db->path()
                            << "that are not clips of this program";
     return clips;
 }
@@ -509,7 +509,7 @@ void ClipStore::pruneOrphanImages() noexcept
             QFile::remove(entry.filePath());
         }
     } catch (const std::exception& error) {
-        qCWarning(lcStore) << "Cannot look for orphaned images:" << error.what();
+        qCWarning(lcClipboard) << "Cannot look for orphaned images:" << error.what();
     }
 }
 

@@ -13,7 +13,9 @@ Q_LOGGING_CATEGORY(lcApp, "vantor.app", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcClipboard, "vantor.clipboard", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "vantor.settings", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcPanels, "vantor.panels", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcKeyboard, "vantor.keyboard", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcPlatform, "vantor.platform", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcX11, "vantor.platform.x11", QtWarningMsg)
 
 namespace {
 std::atomic<LogSink> testSink{nullptr};

@@ -10,7 +10,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcClipboard)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcPanels)
+Q_DECLARE_LOGGING_CATEGORY(lcKeyboard)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcX11)
 
 // Writes one of the program's fixed diagnostic lines ("Vantor: …") to the system log and to
 // standard error. Thread-safe. Our own debugging output uses logging categories instead.

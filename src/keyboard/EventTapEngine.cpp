@@ -1,7 +1,7 @@
 #include "keyboard/EventTapEngine.h"
 
 #include "keyboard/KeyCodes.h"
-#include "keyboard/KeyboardLog.h"
+#include "common/Log.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,4 +1,5 @@
 #include "panels/FloatPanelController.h"
+#include "common/Log.h"
 
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
@@ -21,7 +22,6 @@
 namespace vantor {
 namespace {
 
-Q_LOGGING_CATEGORY(lcFloatPanel, "vantor.panels", QtWarningMsg)
 
 using namespace std::chrono_literals;
 
@@ -266,7 +266,7 @@ void FloatPanelController::createPanel()
         {QStringLiteral("contentSource"), m_contentSource},
     };
     if (!m_panel->loadView(QStringLiteral("FloatPanelRoot"), properties))
-        qCWarning(lcFloatPanel) << "the floating panel's view did not load; the panel shows nothing";
+        qCWarning(lcPanels) << "the floating panel's view did not load; the panel shows nothing";
 }
 
 void FloatPanelController::syncView()
@@ -296,7 +296,7 @@ void FloatPanelController::grabKeyboardWhenMapped()
                 m_grabRetry->stop();
             } else if (++m_grabAttempts >= grabAttempts) {
                 m_grabRetry->stop();
-                qCWarning(lcFloatPanel) << "the floating panel could not take the keyboard; typing goes elsewhere";
+                qCWarning(lcPanels) << "the floating panel could not take the keyboard; typing goes elsewhere";
             }
         });
     }

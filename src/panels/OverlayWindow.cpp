@@ -1,4 +1,5 @@
 #include "panels/OverlayWindow.h"
+#include "common/Log.h"
 
 #include "platform/WindowEffects.h"
 
@@ -16,7 +17,6 @@ Q_IMPORT_QML_PLUGIN(VantorPlugin)
 namespace vantor {
 namespace {
 
-Q_LOGGING_CATEGORY(lcPanels, "vantor.panels", QtWarningMsg)
 
 const QString moduleImportPath = QStringLiteral("qrc:/qt/qml");
 const QString moduleUrl = QStringLiteral("qrc:/qt/qml/Vantor/%1.qml");

@@ -1,4 +1,5 @@
 #include "panels/ToastController.h"
+#include "common/Log.h"
 
 #include "panels/OverlayWindow.h"
 
@@ -11,7 +12,6 @@
 namespace vantor {
 namespace {
 
-Q_LOGGING_CATEGORY(lcToast, "vantor.panels", QtWarningMsg)
 
 Scheduler& schedulerOrOwn(Scheduler* given, std::unique_ptr<TimerScheduler>& own)
 {
@@ -78,7 +78,7 @@ void ToastController::createPanel()
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);
     if (!m_panel->loadView(QStringLiteral("Toast")))
-        qCWarning(lcToast) << "the toast view did not load; toasts show an empty window";
+        qCWarning(lcPanels) << "the toast view did not load; toasts show an empty window";
     syncView();
 }
 

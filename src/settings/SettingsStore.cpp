@@ -1,4 +1,5 @@
 #include "settings/SettingsStore.h"
+#include "common/Log.h"
 
 #include "platform/Locations.h"
 #include "settings/SettingCodec.h"
@@ -23,7 +24,6 @@ namespace {
 
 using Outcome = SettingsFileRead::Outcome;
 
-Q_LOGGING_CATEGORY(lcSettings, "vantor.settings", QtWarningMsg)
 
 // Saturates instead of invoking undefined behaviour for values outside the range.
 qint64 toInteger(double number)

@@ -1,7 +1,7 @@
 #include "SelectionReader.h"
 
 #include "UriList.h"
-#include "X11PasteboardLog.h"
+#include "common/Log.h"
 
 #include <algorithm>
 #include <utility>
@@ -99,7 +99,7 @@ void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& ev
     const qsizetype room = maxPayloadBytes - m_incrementalData.bytes.size();
     const PropertyData chunk = m_x.readProperty(m_x.window(), m_property, true, room);
     if (!chunk.ok) {
-        qCInfo(lcPasteboard) << "incremental transfer failed or exceeded" << maxPayloadBytes << "bytes";
+        qCInfo(lcX11) << "incremental transfer failed or exceeded" << maxPayloadBytes << "bytes";
         m_incremental = false;
         received({}, now);
         return;
@@ -122,7 +122,7 @@ void SelectionReader::handleDeadline(Clock::time_point now)
     if (!m_active || now < m_deadline)
         return;
     const Step step = m_plan.constFirst().step;
-    qCInfo(lcPasteboard).nospace() << "clipboard owner 0x" << Qt::hex << m_request.owner << Qt::dec
+    qCInfo(lcX11).nospace() << "clipboard owner 0x" << Qt::hex << m_request.owner << Qt::dec
                                    << " did not answer for " << m_x.atomName(m_target) << "; giving up";
     if (step == Step::Hint)
         m_concealed = true; // unknown hint: treat as secret

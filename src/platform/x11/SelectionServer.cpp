@@ -1,6 +1,6 @@
 #include "SelectionServer.h"
 
-#include "X11PasteboardLog.h"
+#include "common/Log.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -74,14 +74,14 @@ void SelectionServer::takeOwnership(xcb_timestamp_t time)
         &std::free);
     m_owning = owner && owner->owner == m_x.window();
     if (!m_owning) {
-        qCWarning(lcPasteboard) << "could not take the clipboard for write" << offer.writeId;
+        qCWarning(lcX11) << "could not take the clipboard for write" << offer.writeId;
         return;
     }
     m_ownedSince = time;
     m_served.clear();
     for (const SelectionOffer::Entry& entry : offer.entries)
         m_served.append({ m_x.atom(entry.target), m_x.atom(entry.type), entry.data });
-    qCDebug(lcPasteboard) << "own clipboard for write" << offer.writeId << "at" << time;
+    qCDebug(lcX11) << "own clipboard for write" << offer.writeId << "at" << time;
 }
 
 void SelectionServer::handleSelectionRequest(const xcb_selection_request_event_t& request, Clock::time_point now)
@@ -149,7 +149,7 @@ void SelectionServer::startTransfer(xcb_window_t requestor, xcb_atom_t property,
     const uint32_t size = uint32_t(served.data.size());
     xcb_change_property(m_x.get(), XCB_PROP_MODE_REPLACE, requestor, property, m_x.atom("INCR"), 32, 1, &size);
     m_transfers.append({ requestor, property, served.type, served.data, 0, false, now + transferTimeout });
-    qCDebug(lcPasteboard) << "incremental transfer of" << size << "bytes to" << requestor;
+    qCDebug(lcX11) << "incremental transfer of" << size << "bytes to" << requestor;
 }
 
 void SelectionServer::sendNextChunk(Transfer& transfer, Clock::time_point now)
@@ -190,7 +190,7 @@ void SelectionServer::handleDeadline(Clock::time_point now)
 {
     for (qsizetype i = m_transfers.size() - 1; i >= 0; --i) {
         if (m_transfers.at(i).deadline <= now) {
-            qCInfo(lcPasteboard) << "requestor" << m_transfers.at(i).requestor << "stalled an incremental transfer";
+            qCInfo(lcX11) << "requestor" << m_transfers.at(i).requestor << "stalled an incremental transfer";
             dropTransfer(i);
         }
     }

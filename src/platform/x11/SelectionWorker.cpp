@@ -1,6 +1,6 @@
 #include "SelectionWorker.h"
 
-#include "X11PasteboardLog.h"
+#include "common/Log.h"
 
 #include <xcb/xfixes.h>
 
@@ -108,7 +108,7 @@ void SelectionWorker::run()
         if (drainEvents())
             continue; // handling may have made deadlines due or queued further events
         if (m_x.hasError()) {
-            qCWarning(lcPasteboard) << "lost the connection to the X server; clipboard changes are no longer seen";
+            qCWarning(lcX11) << "lost the connection to the X server; clipboard changes are no longer seen";
             m_connected = false;
             return;
         }
@@ -173,7 +173,7 @@ void SelectionWorker::dispatch(const xcb_generic_event_t& event, Clock::time_poi
     if (type == 0) {
         // Mostly requestors that went away during a transfer.
         const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
-        qCDebug(lcPasteboard) << "X error" << error.error_code << "for request" << error.major_code;
+        qCDebug(lcX11) << "X error" << error.error_code << "for request" << error.major_code;
         return;
     }
     if (type == m_x.xfixesFirstEvent() + XCB_XFIXES_SELECTION_NOTIFY) {
@@ -266,7 +266,7 @@ void SelectionWorker::collectResult()
     m_unread = m_pending.has_value();
     if (m_lastDelivered && m_lastDelivered->owner == request.owner && m_lastDelivered->content == *content) {
         m_interval = std::min(m_interval * 2, maxInterval);
-        qCDebug(lcPasteboard) << "owner" << request.owner << "offered the same content again; next read in"
+        qCDebug(lcX11) << "owner" << request.owner << "offered the same content again; next read in"
                               << m_interval.count() << "ms at the earliest";
         return;
     }

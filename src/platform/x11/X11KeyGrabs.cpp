@@ -1,7 +1,7 @@
 #include "X11KeyGrabs.h"
 #include "platform/x11/XcbReply.h"
 
-#include "X11KeyboardLog.h"
+#include "common/Log.h"
 
 #include <cstdlib>
 #include <memory>
@@ -55,7 +55,7 @@ GrabStatus grabKeyCombination(xcb_connection_t* connection, xcb_window_t window,
     if (xcb_connection_has_error(connection))
         status = GrabStatus::Failed;
     if (status != GrabStatus::Grabbed) {
-        qCInfo(lcKeyboard) << "key" << keycode << "with modifiers" << Qt::hex << modifiers
+        qCInfo(lcX11) << "key" << keycode << "with modifiers" << Qt::hex << modifiers
                            << (status == GrabStatus::Taken ? "is grabbed by another program" : "cannot be grabbed");
         // Releases only this client's variants; another client's grab stays untouched.
         ungrabKeyCombination(connection, window, keycode, modifiers, numLockMask);
@@ -87,7 +87,7 @@ GrabStatus grabKeyboard(xcb_connection_t* connection, xcb_window_t window, std::
         if (reply->status == XCB_GRAB_STATUS_SUCCESS)
             return GrabStatus::Grabbed;
         if (std::chrono::steady_clock::now() >= deadline) {
-            qCInfo(lcKeyboard) << "keyboard grab refused, status" << reply->status;
+            qCInfo(lcX11) << "keyboard grab refused, status" << reply->status;
             return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN
                 ? GrabStatus::Taken
                 : GrabStatus::Failed;

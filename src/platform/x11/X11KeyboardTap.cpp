@@ -3,7 +3,7 @@
 #include "X11KeyCodes.h"
 #include "X11KeyGrabs.h"
 #include "X11KeyboardAccess.h"
-#include "X11KeyboardLog.h"
+#include "common/Log.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -15,7 +15,6 @@
 
 namespace vantor::platform {
 
-using x11::lcKeyboard;
 using x11::RecordedInput;
 
 namespace {
@@ -79,7 +78,7 @@ bool X11KeyboardTap::connectGrabConnection()
 {
     m_connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), nullptr);
     if (xcb_connection_has_error(m_connection) || !x11::serverOffersKeyboardAccess(m_connection)) {
-        qCWarning(lcKeyboard) << "no X display with RECORD and XTEST: the keyboard cannot be watched";
+        qCWarning(lcX11) << "no X display with RECORD and XTEST: the keyboard cannot be watched";
         return false;
     }
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -147,7 +146,7 @@ bool X11KeyboardTap::takeKeys(const QList<KeyGrab>& wanted)
             continue;
         const auto keycode = x11::xFromCanonical(int(grab.keyCode));
         if (!keycode || (grab.modifiers & ~x11::modifierFlagsMask) != 0) {
-            qCWarning(lcKeyboard) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
+            qCWarning(lcX11) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
             all = false;
             continue;
         }
@@ -173,7 +172,7 @@ bool X11KeyboardTap::takeKeyboard(bool wanted)
     // Grabbing again while holding the grab is harmless and confirms it.
     m_keyboardGrabbed = x11::grabKeyboard(m_connection, m_root) == x11::GrabStatus::Grabbed;
     if (!m_keyboardGrabbed)
-        qCWarning(lcKeyboard) << "another program holds the keyboard";
+        qCWarning(lcX11) << "another program holds the keyboard";
     return m_keyboardGrabbed;
 }
 

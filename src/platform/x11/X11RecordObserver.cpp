@@ -1,7 +1,7 @@
 #include "X11RecordObserver.h"
 #include "platform/x11/XcbReply.h"
 
-#include "X11KeyboardLog.h"
+#include "common/Log.h"
 
 #include <xcb/record.h>
 #include <xcb/xcbext.h>
@@ -79,7 +79,7 @@ bool X11RecordObserver::awaitStartOfData(std::chrono::milliseconds timeout)
         if (xcb_connection_has_error(m_data) || ::poll(&fd, 1, millisecondsUntil(deadline)) <= 0)
             break;
     }
-    qCWarning(lcKeyboard) << "the X server did not start recording the keyboard";
+    qCWarning(lcX11) << "the X server did not start recording the keyboard";
     return false;
 }
 
@@ -113,7 +113,7 @@ int X11RecordObserver::dispatch(const InputHandler& handler)
     const int count = drainData(handler);
     if (count < 0 || !drainControl()) {
         if (!m_ended)
-            qCWarning(lcKeyboard) << "recording of the keyboard ended: the X connection is gone";
+            qCWarning(lcX11) << "recording of the keyboard ended: the X connection is gone";
         m_ended = true;
         return -1;
     }
@@ -126,7 +126,7 @@ bool X11RecordObserver::connect()
     m_control = xcb_connect(name, nullptr);
     m_data = xcb_connect(name, nullptr);
     if (xcb_connection_has_error(m_control) || xcb_connection_has_error(m_data)) {
-        qCWarning(lcKeyboard) << "cannot connect to the X server" << m_displayName;
+        qCWarning(lcX11) << "cannot connect to the X server" << m_displayName;
         return false;
     }
     // A request of a missing extension would close the connection: ask first.
@@ -134,7 +134,7 @@ bool X11RecordObserver::connect()
     Reply<xcb_record_query_version_reply_t> version(!extension || !extension->present ? nullptr :
         xcb_record_query_version_reply(m_control, xcb_record_query_version(m_control, 1, 13), nullptr));
     if (!version) {
-        qCWarning(lcKeyboard) << "the X server has no RECORD extension: keys cannot be watched";
+        qCWarning(lcX11) << "the X server has no RECORD extension: keys cannot be watched";
         return false;
     }
     return true;
@@ -151,7 +151,7 @@ bool X11RecordObserver::enable()
     Reply<xcb_generic_error_t> error(xcb_request_check(m_control,
         xcb_record_create_context_checked(m_control, m_context, 0, 1, 1, &clients, &range)));
     if (error) {
-        qCWarning(lcKeyboard) << "RECORD refused a context, X error" << error->error_code;
+        qCWarning(lcX11) << "RECORD refused a context, X error" << error->error_code;
         m_context = 0;
         return false;
     }

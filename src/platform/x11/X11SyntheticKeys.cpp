@@ -2,7 +2,7 @@
 #include "platform/x11/XcbReply.h"
 
 #include "X11KeyCodes.h"
-#include "X11KeyboardLog.h"
+#include "common/Log.h"
 #include "X11Keymap.h"
 #include "X11ModifierMap.h"
 
@@ -77,7 +77,7 @@ KeyList liftModifiers(xcb_connection_t* connection, const X11ModifierMap& modifi
         if (std::find(stillHeld.begin(), stillHeld.end(), key) == stillHeld.end())
             lifted.push_back(key);
         else
-            qCInfo(lcKeyboard) << "modifier key" << key << "is held on the keyboard and stays down for the paste";
+            qCInfo(lcX11) << "modifier key" << key << "is held on the keyboard and stays down for the paste";
     }
     return lifted;
 }
@@ -90,7 +90,7 @@ bool sendPasteKeystroke(xcb_connection_t* connection, bool withShift)
         return false;
     const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
     if (!xtest || !xtest->present) {
-        qCWarning(lcKeyboard) << "the X server has no XTEST extension: cannot paste by keystroke";
+        qCWarning(lcX11) << "the X server has no XTEST extension: cannot paste by keystroke";
         return false;
     }
     const X11Keymap keymap(connection);

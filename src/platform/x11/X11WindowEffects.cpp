@@ -1,4 +1,5 @@
 #include "platform/x11/X11WindowEffects.h"
+#include "common/Log.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -13,7 +14,6 @@
 namespace vantor::platform {
 namespace {
 
-Q_LOGGING_CATEGORY(lcEffects, "vantor.platform.x11", QtWarningMsg)
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -27,14 +27,14 @@ X11WindowEffects::X11WindowEffects()
 {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr) {
-        qCInfo(lcEffects) << "not on the xcb platform: window effects are off";
+        qCInfo(lcX11) << "not on the xcb platform: window effects are off";
         return;
     }
     m_connection = x11->connection();
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
     m_hasShape = shape != nullptr && shape->present != 0;
     if (!m_hasShape)
-        qCWarning(lcEffects) << "the X server lacks the SHAPE extension: panels take clicks everywhere";
+        qCWarning(lcX11) << "the X server lacks the SHAPE extension: panels take clicks everywhere";
 }
 
 bool X11WindowEffects::compositorActive(const QWindow& window) const

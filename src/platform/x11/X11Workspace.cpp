@@ -1,4 +1,5 @@
 #include "X11Workspace.h"
+#include "common/Log.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@ namespace vantor::platform {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcWorkspace, "vantor.platform.x11", QtWarningMsg)
 
 template <typename T>
 using XcbPtr = XcbReply<T>;
@@ -100,7 +100,7 @@ bool X11Workspace::connectToDisplay(const char* displayName)
     int screenNumber = 0;
     m_connection = xcb_connect(displayName, &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
-        qCWarning(lcWorkspace) << "workspace: cannot connect to the X display; no frontmost application";
+        qCWarning(lcX11) << "workspace: cannot connect to the X display; no frontmost application";
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return false;
@@ -221,7 +221,7 @@ void X11Workspace::readEvents()
         handleEvent(event.get());
     if (xcb_connection_has_error(m_connection) && !m_reportedBrokenConnection) {
         m_reportedBrokenConnection = true;
-        qCWarning(lcWorkspace) << "workspace: the X connection broke; frontmost application frozen";
+        qCWarning(lcX11) << "workspace: the X connection broke; frontmost application frozen";
         m_notifier->setEnabled(false);
     }
 }
@@ -231,7 +231,7 @@ void X11Workspace::handleEvent(const xcb_generic_event_t* event)
     const uint8_t type = event->response_type & 0x7f;
     if (type == 0) {
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
-        qCDebug(lcWorkspace) << "workspace: X error" << error->error_code << "for request"
+        qCDebug(lcX11) << "workspace: X error" << error->error_code << "for request"
                              << error->major_code;
         return;
     }
@@ -259,7 +259,7 @@ void X11Workspace::setFrontmost(std::optional<RunningApplication> app)
     if (sameApplication(app, m_frontmost))
         return;
     m_frontmost = std::move(app);
-    qCDebug(lcWorkspace) << "workspace: frontmost application"
+    qCDebug(lcX11) << "workspace: frontmost application"
                          << (m_frontmost ? m_frontmost->appId : QStringLiteral("(none)"))
                          << (m_frontmost ? m_frontmost->pid : 0);
     Q_EMIT applicationActivated(m_frontmost);

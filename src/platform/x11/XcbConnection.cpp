@@ -1,7 +1,7 @@
 #include "XcbConnection.h"
 #include "platform/x11/XcbReply.h"
 
-#include "X11PasteboardLog.h"
+#include "common/Log.h"
 
 #include <xcb/xfixes.h>
 
@@ -31,7 +31,7 @@ XcbConnection::XcbConnection(const QByteArray& displayName)
 {
     m_connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
     if (xcb_connection_has_error(m_connection)) {
-        qCWarning(lcPasteboard) << "cannot connect to the X server" << displayName;
+        qCWarning(lcX11) << "cannot connect to the X server" << displayName;
         return;
     }
     if (!setUp())
@@ -72,7 +72,7 @@ bool XcbConnection::selectClipboardChanges()
 {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
     if (!ext || !ext->present) {
-        qCWarning(lcPasteboard) << "the X server has no XFIXES extension: clipboard changes cannot be watched";
+        qCWarning(lcX11) << "the X server has no XFIXES extension: clipboard changes cannot be watched";
         return false;
     }
     m_xfixesFirstEvent = ext->first_event;

@@ -1,7 +1,0 @@
-#include "keyboard/KeyboardLog.h"
-
-namespace vantor {
-
-Q_LOGGING_CATEGORY(lcKeyboard, "vantor.keyboard", QtWarningMsg)
-
-} // namespace vantor
