@@ -6,6 +6,11 @@ TEST_DIR ?= build/asan
 BENCH_DIR ?= build/bench
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
+# A compiler cache speeds up rebuilds where one is installed; nothing needs it.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_GEN += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE)
+endif
 
 all: build
 
