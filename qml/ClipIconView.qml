@@ -42,7 +42,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            visible: !(icon.category === "image" && icon.hasThumbnail)
+            visible: !(icon.category === "image" && icon.hasThumbnail && thumbnail.status === Image.Ready)
             color: icon.category === "color"
                 ? (icon.hasSwatchColor ? icon.swatchColor : Design.swatchFallback)
                 : Design.iconBackground
@@ -60,9 +60,13 @@ Item {
 
         // The provider rounds the thumbnail's corners itself (the radius is the last part of
         // the address), which needs no effect layer per row.
+        // Decoded in the background: the plate above shows until the picture is there.
         Image {
+            id: thumbnail
+
             anchors.fill: parent
             visible: icon.category === "image" && icon.hasThumbnail
+            asynchronous: true
             source: visible ? icon.thumbnailUrl + "/" + 8 : ""
             sourceSize.width: 32
             sourceSize.height: 32

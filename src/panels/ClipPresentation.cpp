@@ -5,13 +5,30 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
+#include <QMutexLocker>
 
 #include <algorithm>
 
 namespace vantor {
 
 namespace {
+
+// Decodes the image at little more than the size it is shown at: a screenshot of many
+// megapixels never exists whole in memory when its format can scale while decoding.
+QImage decodeForThumbnail(const QString& path, int side)
+{
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    if (!full.isValid() || full.isEmpty())
+        return {};
+    // Twice the side, so that the final smooth scaling still has detail to work with.
+    const int shorter = std::min(full.width(), full.height());
+    if (shorter > 2 * side)
+        reader.setScaledSize(full * (2.0 * side / shorter));
+    return reader.read();
+}
 
 QImage squareCentreCrop(const QImage& source, int side)
 {
@@ -38,18 +55,28 @@ ClipPresentation::ClipPresentation(const ClipStore& store, platform::Workspace& 
 {
 }
 
+bool ClipPresentation::hasImageFile(const ClipItem& item) const
+{
+    const std::optional<QString> path = m_store.imagePath(item);
+    return path && QFileInfo(*path).isFile();
+}
+
 std::optional<QImage> ClipPresentation::thumbnail(const ClipItem& item)
 {
     const std::optional<QString> path = m_store.imagePath(item);
     if (!path)
         return std::nullopt;
-    const auto cached = m_thumbnailCache.constFind(*item.imageFileName);
-    if (cached != m_thumbnailCache.cend())
-        return *cached;
-    const QImage source(*path);
+    {
+        const QMutexLocker lock(&m_thumbnailLock);
+        const auto cached = m_thumbnailCache.constFind(*item.imageFileName);
+        if (cached != m_thumbnailCache.cend())
+            return *cached;
+    }
+    const QImage source = decodeForThumbnail(*path, thumbnailSize);
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
         return std::nullopt;
     const QImage thumb = squareCentreCrop(source, thumbnailSize);
+    const QMutexLocker lock(&m_thumbnailLock);
     m_thumbnailCache.insert(*item.imageFileName, thumb);
     return thumb;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -18,15 +19,19 @@ class Workspace;
 }
 
 // The small display pieces of a clip's row that only a view needs: the image thumbnail,
-// the source application's icon and the grey meta line. Main thread only.
+// the source application's icon and the grey meta line. Thumbnails may be made on any
+// thread (the views load them in the background); everything else is main thread only.
 class ClipPresentation {
 public:
     static constexpr int thumbnailSize = 68;
 
     ClipPresentation(const ClipStore& store, platform::Workspace& workspace);
 
-    // A square thumbnail of an image clip, filled by the centre of the image.
+    // A square thumbnail of an image clip, filled by the centre of the image. Decodes the
+    // file the first time: call it off the main thread.
     std::optional<QImage> thumbnail(const ClipItem& item);
+    // Whether the clip's image file is there to make a thumbnail of; reads no pixels.
+    bool hasImageFile(const ClipItem& item) const;
 
     // The icon of the application a clip came from, if that application is installed.
     std::optional<QIcon> appIcon(const ClipItem& item);
@@ -43,7 +48,8 @@ private:
     // Both grow for the life of the process: file names are never reused, and an
     // application's icon does not change while we run.
     QHash<QString, QIcon> m_appIconCache;
-    QHash<QString, QImage> m_thumbnailCache;
+    QMutex m_thumbnailLock;
+    QHash<QString, QImage> m_thumbnailCache; // guarded by m_thumbnailLock
 };
 
 } // namespace vantor

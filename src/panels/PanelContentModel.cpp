@@ -174,7 +174,7 @@ QVariant PanelContentModel::lazyData(const Row& row, int role) const
         return *row.metaLine;
     case HasThumbnailRole:
         if (!row.hasThumbnail)
-            row.hasThumbnail = row.item.category == ClipCategory::Image && m_presentation.thumbnail(row.item).has_value();
+            row.hasThumbnail = row.item.category == ClipCategory::Image && m_presentation.hasImageFile(row.item);
         return *row.hasThumbnail;
     case HasAppIconRole:
         if (!row.hasAppIcon)

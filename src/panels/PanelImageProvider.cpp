@@ -63,7 +63,7 @@ QImage PanelImageProvider::requestImage(const QString& id, QSize* size, const QS
     if (kind == QLatin1String("symbol")) {
         image = panelSymbols::render(name, orDefault(requestedSize, defaultSymbolSize),
                                      colorFromHexDigits(parts.value(2)));
-    } else if (onModelThread && kind == QLatin1String("thumbnail")) {
+    } else if (kind == QLatin1String("thumbnail")) {
         image = thumbnail(name, requestedSize, parts.value(2).toDouble());
     } else if (onModelThread && kind == QLatin1String("appicon")) {
         image = appIcon(name, requestedSize);

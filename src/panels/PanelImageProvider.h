@@ -15,8 +15,9 @@ class ClipPresentation;
 //   appicon/<application id>               the icon of the application a clip came from
 //   symbol/<name>/<RRGGBB or AARRGGBB>     one of the panel symbols in that colour
 //   dragpreview/<clip id>/<text colour>/<plate colour>  the picture under a dragged row
-// Names and ids are percent-encoded. Served on the main thread only (images of the panels
-// load synchronously): the history is not thread-safe.
+// Names and ids are percent-encoded. Thumbnails are served on any thread: the views load them
+// in the background, so a large image never holds up the panel. Everything else is served on
+// the main thread only (the history and icon lookups are not thread-safe).
 class PanelImageProvider : public QQuickImageProvider {
 public:
     static constexpr const char* providerId = "vantor";

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <thread>
 
 namespace vantor::test {
 namespace {
@@ -17,12 +18,16 @@ const QRgb blue = qRgb(0, 0, 255);
 // Two colours split across the long side at a quarter and a bit (75 of 200): the centre
 // square (50..150) shows the split 25 of 100 in, i.e. 17 of 68. A crop from the edge, a
 // stretch, a fit with borders or a crop without scaling each put the split elsewhere.
-QImage splitImage(bool wide)
+// Red over the first 3/8 of the long side, blue after; `scale` 1 is 200 × 100.
+QImage splitImage(bool wide, int scale = 1)
 {
-    QImage image(wide ? QSize(200, 100) : QSize(100, 200), QImage::Format_RGB32);
+    const int longSide = 200 * scale;
+    const int shortSide = 100 * scale;
+    QImage image(wide ? QSize(longSide, shortSide) : QSize(shortSide, longSide), QImage::Format_RGB32);
     image.fill(blue);
     QPainter painter(&image);
-    painter.fillRect(wide ? QRect(0, 0, 75, 100) : QRect(0, 0, 100, 75), QColor(red));
+    const int redPart = 75 * scale;
+    painter.fillRect(wide ? QRect(0, 0, redPart, shortSide) : QRect(0, 0, shortSide, redPart), QColor(red));
     return image;
 }
 
@@ -33,16 +38,31 @@ bool near(QRgb actual, QRgb expected)
         && close(qBlue(actual), qBlue(expected)) && qAlpha(actual) == 255;
 }
 
-class ThumbnailTest : public ClipHistoryTest, public testing::WithParamInterface<bool> {};
+struct ThumbnailCase {
+    const char* name;
+    bool wide;
+    int scale; // 20: a 4000 × 2000 picture, decoded at thumbnail size
+};
+
+class ThumbnailTest : public ClipHistoryTest, public testing::WithParamInterface<ThumbnailCase> {};
 
 TEST_P(ThumbnailTest, ShowsTheScaledCentre)
 {
-    const bool wide = GetParam();
-    const ClipItem clip = addImage(QStringLiteral("T.png"), splitImage(wide),
+    const bool wide = GetParam().wide;
+    const ClipItem clip = addImage(QStringLiteral("T.png"), splitImage(wide, GetParam().scale),
                                    QStringLiteral("img:111111111111111111111111"));
 
-    const std::optional<QImage> thumb = model().thumbnail(clip);
+    // Made where the views make them: on a loader thread, several at once.
+    ClipPresentation& presentation = model().presentation;
+    std::optional<QImage> thumb;
+    std::optional<QImage> other;
+    std::thread first([&] { thumb = presentation.thumbnail(clip); });
+    std::thread second([&] { other = presentation.thumbnail(clip); });
+    first.join();
+    second.join();
+    ASSERT_TRUE(other.has_value());
     ASSERT_TRUE(thumb.has_value());
+    EXPECT_EQ(*thumb, *other);
     ASSERT_EQ(thumb->size(), QSize(68, 68));
     // Along the long side: red up to 17, blue after; across it: the same colour throughout.
     const auto at = [&](int along, int across) {
@@ -56,8 +76,14 @@ TEST_P(ThumbnailTest, ShowsTheScaledCentre)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, ThumbnailTest, testing::Values(true, false),
-                         [](const auto& testInfo) { return testInfo.param ? "Wide" : "Tall"; });
+const ThumbnailCase thumbnailCases[] = {
+    {"Wide", true, 1},
+    {"Tall", false, 1},
+    {"LargeWide", true, 20},
+    {"LargeTall", false, 20},
+};
+INSTANTIATE_TEST_SUITE_P(Orientations, ThumbnailTest, testing::ValuesIn(thumbnailCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ClipHistoryTest, ThumbnailIsCachedOnlyWhenMade)
 {
