@@ -124,6 +124,9 @@ void enableWriteAheadLog(Database& database)
 struct ClipStore::Private {
     QString directory;
     QString imagesDirectory;
+    Access access = Access::ReadWrite;
+    // Read-only: the file holds no tables yet, so no clips.
+    bool empty = false;
     std::mutex mutex;
     std::unique_ptr<Database> db;
 
@@ -131,6 +134,8 @@ struct ClipStore::Private {
     template <typename Work>
     auto write(Work work) -> decltype(work())
     {
+        if (access == Access::ReadOnly)
+            throw StoreError(QStringLiteral("%1 is open for reading only").arg(directory));
         std::lock_guard lock(mutex);
         Transaction transaction(*db, Transaction::Kind::Write);
         if constexpr (std::is_void_v<decltype(work())>) {
@@ -201,6 +206,7 @@ struct ClipStore::Private {
     }
 
     void open();
+    void openForReading();
     QList<ClipItem> fetchAll(int limit, int& skipped);
     QSet<QString> referencedImages();
 };
@@ -223,6 +229,13 @@ void ClipStore::Private::open()
     makeDirectory(imagesDirectory);
     StoreSchema::migrate(*db);
     restrictDatabaseFiles(path);
+}
+
+void ClipStore::Private::openForReading()
+{
+    db = std::make_unique<Database>(directory + QStringLiteral("/history.sqlite"), Database::Access::ReadOnly);
+    db->setBusyTimeout(busyTimeoutMs);
+    empty = !StoreSchema::checkCurrent(*db);
 }
 
 QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
@@ -279,12 +292,16 @@ QString ClipStore::defaultDirectory()
     return directory;
 }
 
-ClipStore::ClipStore(const QString& directory)
+ClipStore::ClipStore(const QString& directory, Access access)
     : d(std::make_unique<Private>())
 {
     d->directory = normalisedDirectory(directory);
     d->imagesDirectory = d->directory + QStringLiteral("/Images");
-    d->open();
+    d->access = access;
+    if (access == Access::ReadOnly)
+        d->openForReading();
+    else
+        d->open();
 }
 
 ClipStore::~ClipStore() = default;
@@ -327,6 +344,8 @@ QList<ClipItem> ClipStore::fetchAll(int limit)
 {
     int skipped = 0;
     QList<ClipItem> clips;
+    if (d->empty)
+        return clips;
     {
         std::lock_guard lock(d->mutex);
         Transaction transaction(*d->db, Transaction::Kind::Read);
@@ -394,6 +413,8 @@ void ClipStore::prune(const QDateTime& cutoff)
 
 void ClipStore::pruneOrphanImages() noexcept
 {
+    if (d->access == Access::ReadOnly)
+        return;
     try {
         const QSet<QString> referenced = d->referencedImages();
         const QDateTime youngest = QDateTime::currentDateTimeUtc().addSecs(-orphanGraceSeconds);
