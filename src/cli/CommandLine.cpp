@@ -159,11 +159,6 @@ int toggleCommand(const QStringList& arguments, std::FILE* err)
 
 } // namespace
 
-bool isCommand(const QStringList& arguments)
-{
-    return !arguments.isEmpty();
-}
-
 int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {
     if (arguments.isEmpty())

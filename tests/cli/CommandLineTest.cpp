@@ -313,4 +313,16 @@ TEST_F(CommandLineTest, ListRefusesOtherSchemasAndReadsAnEmptyFile)
     }
 }
 
+// The commands must not wait for the graphical libraries to load.
+TEST(CommandLineBinaryTest, LinksNoGraphicalLibrary)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test::binaryPath(QStringLiteral("src/app/vantor"))});
+    ASSERT_TRUE(readelf.waitForFinished(10000));
+    const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
+    ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core"))) << needed.toStdString();
+    for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Qml", "libQt6Quick", "libxcb", "libX11", "libgio"})
+        EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
+}
+
 } // namespace
