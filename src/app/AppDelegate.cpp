@@ -86,6 +86,11 @@ bool AppDelegate::start(QString* error)
     });
     m_maintenanceTimer.start();
     startKeyboard();
+    // The panel's view takes longer to load than the rest of the start-up, better not at the
+    // first press of the trigger. Posted last, it comes after the calls that arrived during
+    // the start-up: a caller waiting for the application to answer is not held up by it.
+    if (m_floatController)
+        QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
     return true;
 }
 
@@ -118,9 +123,6 @@ void AppDelegate::createFloatingPanel()
         if (self->m_pasteService)
             self->m_pasteService->paste(item);
     };
-    // Once the start-up is done: the view's first load takes a while, better not at the
-    // first press of the trigger.
-    QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
     // The settings window comes later; until then the button only closes the panel.
     m_floatController->onOpenSettings = [self] {
         if (self)
