@@ -8,3 +8,5 @@ for b in "$build_dir"/bench/*_bench; do
   echo "== $(basename "$b")"
   "$here/with-display.sh" "$b" --benchmark_counters_tabular=true
 done
+echo "== client-latency.sh"
+"$here/../bench/client-latency.sh" -n 20 "$build_dir/src/app/vantor"

@@ -96,6 +96,11 @@ bool AppDelegate::start(QString* error)
             self->pruneHistory();
     });
     startKeyboard();
+    // The panel's view takes longer to load than the rest of the start-up, better not at the
+    // first press of the trigger. Posted last, it comes after the calls that arrived during
+    // the start-up: a caller waiting for the application to answer is not held up by it.
+    if (m_floatController)
+        QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
     return true;
 }
 
@@ -125,9 +130,6 @@ void AppDelegate::createFloatingPanel()
     // The settings window comes later; until then the button only closes the panel.
     m_floatController->onOpenSettings = [router] { router->openSettings(); };
     m_router->setFloatPanel(controller);
-    // Once the start-up is done: the view's first load takes a while, better not at the
-    // first press of the trigger.
-    QTimer::singleShot(0, controller, &FloatPanelController::prepare);
 }
 
 void AppDelegate::createToastsAndPasting()

@@ -100,7 +100,7 @@ int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // A missing history is an empty one: listing must not create files.
     if (QFileInfo::exists(directory + QStringLiteral("/history.sqlite"))) {
         try {
-            ClipStore store(directory);
+            ClipStore store(directory, ClipStore::Access::ReadOnly);
             items = store.fetchAll(options.limit);
         } catch (const StoreError& error) {
             print(err, QStringLiteral("vantor: cannot read the history in %1: %2\n")
@@ -158,11 +158,6 @@ int toggleCommand(const QStringList& arguments, std::FILE* err)
 }
 
 } // namespace
-
-bool isCommand(const QStringList& arguments)
-{
-    return !arguments.isEmpty();
-}
 
 int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {

@@ -13,8 +13,4 @@ enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 // Output goes to `out`, errors to `err`, one clear line each.
 int run(const QStringList& arguments, std::FILE* out, std::FILE* err);
 
-// True when `arguments` name a subcommand of the command line (as opposed to starting
-// the background application).
-bool isCommand(const QStringList& arguments);
-
 } // namespace vantor::cli

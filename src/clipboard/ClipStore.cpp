@@ -181,6 +181,9 @@ bool holdsOnlyGeneratedImages(const QString& imagesDirectory)
 struct ClipStore::Private {
     QString directory;
     QString imagesDirectory;
+    Access access = Access::ReadWrite;
+    // Read-only: the file holds no tables yet, so no clips.
+    bool empty = false;
     std::mutex mutex;
     std::unique_ptr<Database> db;
 
@@ -188,6 +191,8 @@ struct ClipStore::Private {
     template <typename Work>
     auto write(Work work) -> decltype(work())
     {
+        if (access == Access::ReadOnly)
+            throw StoreError(QStringLiteral("%1 is open for reading only").arg(directory));
         std::lock_guard lock(mutex);
         Transaction transaction(*db, Transaction::Kind::Write);
         if constexpr (std::is_void_v<decltype(work())>) {
@@ -262,6 +267,7 @@ struct ClipStore::Private {
 
     void open();
     void prepareImagesDirectory();
+    void openForReading();
     QList<ClipItem> fetchAll(int limit, int& skipped);
     QSet<QString> referencedImages();
 };
@@ -302,6 +308,13 @@ void ClipStore::Private::prepareImagesDirectory()
         return;
     }
     ownsImages = marker.isFile() && !marker.isSymLink();
+}
+
+void ClipStore::Private::openForReading()
+{
+    db = std::make_unique<Database>(directory + QStringLiteral("/history.sqlite"), Database::Access::ReadOnly);
+    db->setBusyTimeout(busyTimeoutMs);
+    empty = !StoreSchema::checkCurrent(*db);
 }
 
 QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
@@ -370,12 +383,16 @@ QString ClipStore::defaultDirectory()
     return directory;
 }
 
-ClipStore::ClipStore(const QString& directory)
+ClipStore::ClipStore(const QString& directory, Access access)
     : d(std::make_unique<Private>())
 {
     d->directory = normalisedDirectory(directory);
     d->imagesDirectory = d->directory + QStringLiteral("/Images");
-    d->open();
+    d->access = access;
+    if (access == Access::ReadOnly)
+        d->openForReading();
+    else
+        d->open();
 }
 
 ClipStore::~ClipStore() = default;
@@ -425,6 +442,8 @@ QList<ClipItem> ClipStore::fetchAll(int limit)
 {
     int skipped = 0;
     QList<ClipItem> clips;
+    if (d->empty)
+        return clips;
     {
         std::lock_guard lock(d->mutex);
         Transaction transaction(*d->db, Transaction::Kind::Read);
@@ -492,7 +511,7 @@ void ClipStore::prune(const QDateTime& cutoff)
 
 void ClipStore::pruneOrphanImages() noexcept
 {
-    if (!d->ownsImages)
+    if (d->access == Access::ReadOnly || !d->ownsImages)
         return;
     try {
         const QSet<QString> referenced = d->referencedImages();

@@ -22,12 +22,21 @@ public:
     // The data directory, created (mode 0700) if missing. Throws when it cannot be created.
     static QString defaultDirectory();
 
-    // Creates "Images", opens "history.sqlite" and brings its schema up to date.
+    enum class Access {
+        // Creates "Images", opens "history.sqlite" and brings its schema up to date.
+        ReadWrite,
+        // Opens an existing "history.sqlite" and changes nothing on disk: no folder, mode,
+        // journal setting or migration. Its schema must be this program's. Writing
+        // operations throw; pruneOrphanImages does nothing.
+        ReadOnly,
+    };
+
     // Throws when the file is not a usable history database, was written by a newer
-    // version of Vantor, or when one of the store's files is a symbolic link that leads
-    // out of `directory`; the file is then left untouched. Existing files and directories
-    // keep their modes; new ones are private to the user from the start.
-    explicit ClipStore(const QString& directory);
+    // version of Vantor (read-only: also by an older one, or when there is no file), or when
+    // one of the store's files is a symbolic link that leads out of `directory`; the file is
+    // then left untouched. Existing files and directories keep their modes; new ones are
+    // private to the user from the start.
+    explicit ClipStore(const QString& directory, Access access = Access::ReadWrite);
     ~ClipStore();
     ClipStore(const ClipStore&) = delete;
     ClipStore& operator=(const ClipStore&) = delete;

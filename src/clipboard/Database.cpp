@@ -2,9 +2,35 @@
 
 #include "clipboard/StoreError.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace vantor {
+
+namespace {
+
+// A reader of a write-ahead-logged file makes its -wal and -shm files when no connection has
+// them, and cannot remove them again (nor make them in a folder it may not write). Without
+// them no connection has the file open; one that opens it now writes to its own log, not to
+// the file, until it has logged far more than a start-up writes. So such a file is read as
+// it is, without those files.
+bool isClosedWriteAheadLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The file format's read and write versions: 2 means write-ahead logging.
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 2 && header[19] == 2
+        && !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
+} // namespace
 
 StoreError::StoreError(const QString& message)
     : std::runtime_error(message.toStdString())
@@ -112,15 +138,27 @@ void Query::check(int resultCode) const
         m_database.fail(resultCode, sqlite3_sql(m_statement));
 }
 
-Database::Database(const QString& path)
+Database::Database(const QString& path, Access access)
     : m_path(path)
 {
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    open(path, access, access == Access::ReadOnly && isClosedWriteAheadLog(path));
+}
+
+void Database::open(const QString& path, Access access, bool immutable)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    if (access == Access::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    }
+    const int result = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
                                     : QString::fromUtf8(sqlite3_errstr(result));
-        sqlite3_close_v2(m_db);
+        sqlite3_close_v2(std::exchange(m_db, nullptr));
         throw StoreError(QStringLiteral("Cannot open %1: %2").arg(path, reason));
     }
     sqlite3_extended_result_codes(m_db, 1);

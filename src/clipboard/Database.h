@@ -63,8 +63,11 @@ private:
 // owner serialises all calls. Failures throw StoreError.
 class Database {
 public:
-    // Opens an existing file for reading and writing; never creates one.
-    explicit Database(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing file; never creates one. A read-only connection changes nothing on
+    // disk, not even SQLite's -wal and -shm files.
+    explicit Database(const QString& path, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -83,6 +86,8 @@ public:
     [[noreturn]] void fail(int resultCode, const char* doing) const;
 
 private:
+    void open(const QString& path, Access access, bool immutable);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;

@@ -142,6 +142,21 @@ void checkUsable(Database& database)
     }
 }
 
+bool checkCurrent(Database& database)
+{
+    checkUsable(database);
+    if (tableNames(database).isEmpty())
+        return false;
+    const QStringList recorded = recordedMigrations(database);
+    for (const QString& identifier : knownMigrations()) {
+        if (!recorded.contains(identifier))
+            throw StoreError(QStringLiteral("%1 was written by an older version of Vantor; start Vantor once to "
+                                            "bring it up to date (missing migration \"%2\")")
+                                 .arg(database.path(), identifier));
+    }
+    return true;
+}
+
 void migrate(Database& database)
 {
     // An up-to-date file is only read, so that opening never waits for another writer.

@@ -18,6 +18,11 @@ QStringList knownMigrations();
 // migration of a newer Vantor. Only reads.
 void checkUsable(Database& database);
 
+// For reading without changing anything: throws StoreError unless `database` is empty or
+// a history database with exactly the migrations this program knows. False when it is empty
+// (a history not yet set up holds no clips). Only reads.
+bool checkCurrent(Database& database);
+
 // Runs the migrations not yet recorded, each in its own transaction. A failing migration
 // throws and leaves the file at the last one completed.
 void migrate(Database& database);

@@ -90,15 +90,19 @@ bool VantorProcess::start()
         20000);
     if (!registered || m_process.state() != QProcess::Running)
         return false;
-    // The answer comes once the start-up work queued behind the name (the panel's view) is
-    // done, so that tests do not measure it.
+    // The first answer comes once the start-up is done; the second once the work it queued
+    // (the panel's view) is done too, so that tests do not measure it.
     const QDBusMessage ping = QDBusMessage::createMethodCall(
         QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"), QStringLiteral("app.vantor.Vantor"),
         QStringLiteral("ping"));
-    const QDBusMessage reply = bus.call(ping, QDBus::Block, 60000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        qWarning("vantor did not answer: %s", qPrintable(reply.errorMessage()));
-    return reply.type() == QDBusMessage::ReplyMessage;
+    for (int i = 0; i < 2; ++i) {
+        const QDBusMessage reply = bus.call(ping, QDBus::Block, 60000);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            qWarning("vantor did not answer: %s", qPrintable(reply.errorMessage()));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool VantorProcess::isRunning() const

@@ -1,8 +1,11 @@
 #include "clipboard/ClipStore.h"
 
+#include "StoreTestSupport.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +13,12 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantor;
 
@@ -26,13 +35,23 @@ protected:
     QTemporaryDir m_tempDir;
     QString m_dataDir = m_tempDir.path() + QStringLiteral("/data");
 
-    Result vantor(const QStringList& arguments)
+    // `asUser`: run as that user id instead (the test runs as root, whom no file mode stops).
+    Result vantor(const QStringList& arguments, std::optional<uid_t> asUser = std::nullopt)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VANTOR_DATA_DIR"), m_dataDir);
         process.setProcessEnvironment(env);
-        process.start(test::binaryPath(QStringLiteral("src/app/vantor")), arguments);
+        const QString binary = test::binaryPath(QStringLiteral("src/app/vantor"));
+        if (asUser) {
+            const QString id = QString::number(*asUser);
+            process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=") + id,
+                                                                 QStringLiteral("--regid=") + id,
+                                                                 QStringLiteral("--clear-groups"), binary}
+                                                         + arguments);
+        } else {
+            process.start(binary, arguments);
+        }
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()),
@@ -175,6 +194,156 @@ TEST_F(CommandLineTest, PrintsVersionAndHelp)
     const Result help = vantor({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("list")));
+}
+// Every entry under `root` with its mode, size and content hash: what a reader must leave
+// as it found it.
+QStringList snapshot(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info = {};
+        ::lstat(path.toLocal8Bit().constData(), &info);
+        QByteArray hash;
+        QFile file(path);
+        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(path.mid(root.size()))
+                           .arg(info.st_mode, 0, 8)
+                           .arg(QString::fromLatin1(hash)));
+    }
+    entries.sort();
+    return entries;
+}
+
+void setOwnerAndMode(const QString& path, uid_t owner, mode_t mode)
+{
+    ASSERT_EQ(::chown(path.toLocal8Bit().constData(), owner, owner), 0);
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), mode), 0);
+}
+
+// Listing is a reader's business: whatever the app would set up or repair on opening (the
+// images folder, file modes, the journal mode, migrations) stays as it is.
+TEST_F(CommandLineTest, ListChangesNothingOnDisk)
+{
+    {
+        ClipStore store(m_dataDir);
+        store.insert(clip(QStringLiteral("kept as it is"), 1'700'000'000'000));
+    }
+    const QString database = m_dataDir + QStringLiteral("/history.sqlite");
+    test::RawDatabase(database).execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    ASSERT_TRUE(QDir(m_dataDir + QStringLiteral("/Images")).removeRecursively());
+    ASSERT_EQ(::chmod(database.toLocal8Bit().constData(), 0644), 0);
+    ASSERT_EQ(::chmod(m_dataDir.toLocal8Bit().constData(), 0755), 0);
+    const QStringList before = snapshot(m_tempDir.path());
+
+    const Result result = vantor({QStringLiteral("list")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("kept as it is")));
+    EXPECT_EQ(snapshot(m_tempDir.path()), before);
+    EXPECT_EQ(test::RawDatabase(database).value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+}
+
+// A history the app left in write-ahead-log mode, in a folder the reader may not write:
+// SQLite cannot make the -shm file a reader normally needs.
+TEST_F(CommandLineTest, ListReadsAReadOnlyDataFolder)
+{
+    {
+        ClipStore store(m_dataDir);
+        store.insert(clip(QStringLiteral("readable"), 1'700'000'000'000));
+    }
+    const QString database = m_dataDir + QStringLiteral("/history.sqlite");
+    // Read from the header: opening it here would make the -shm file.
+    QFile header(database);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    ASSERT_EQ(header.read(20).at(18), 2) << "not in write-ahead-log mode";
+    header.close();
+    std::optional<uid_t> user;
+    if (::geteuid() == 0) {
+        user = 65534; // nobody
+        setOwnerAndMode(m_tempDir.path(), *user, 0755);
+        setOwnerAndMode(database, *user, 0600);
+        setOwnerAndMode(m_dataDir + QStringLiteral("/Images"), *user, 0700);
+    }
+    ASSERT_EQ(::chmod(m_dataDir.toLocal8Bit().constData(), 0555), 0);
+    if (user) {
+        ASSERT_EQ(::chown(m_dataDir.toLocal8Bit().constData(), *user, *user), 0);
+    }
+    const QStringList before = snapshot(m_tempDir.path());
+
+    const Result result = vantor({QStringLiteral("list"), QStringLiteral("--json")}, user);
+    const QStringList after = snapshot(m_tempDir.path());
+    ::chmod(m_dataDir.toLocal8Bit().constData(), 0700);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonArray array = QJsonDocument::fromJson(result.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 1);
+    EXPECT_EQ(array[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("readable"));
+}
+
+// Files this version cannot read as they are give one clear line and exit 1, and stay
+// untouched; a history file that holds nothing yet is an empty history.
+TEST_F(CommandLineTest, ListRefusesOtherSchemasAndReadsAnEmptyFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& database)> make;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"newer schema",
+         [this](const QString& database) {
+             { ClipStore store(m_dataDir); }
+             test::RawDatabase(database).execute(
+                 QStringLiteral("INSERT INTO vantor_migrations (identifier) VALUES ('v99-fromTheFuture')"));
+         },
+         1, "newer version of Vantor"},
+        {"older schema",
+         [](const QString& database) {
+             ASSERT_TRUE(QFile::copy(test::sourcePath(QStringLiteral("clipboard/data/history-v1.sqlite")), database));
+         },
+         1, "older version of Vantor"},
+        {"another program's database",
+         [](const QString& database) { test::RawDatabase(database).execute(QStringLiteral("CREATE TABLE notes (body TEXT)")); }, 1,
+         "not a Vantor history"},
+        {"empty file", [](const QString& database) { ASSERT_TRUE(QFile(database).open(QIODevice::WriteOnly)); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dataDir).removeRecursively();
+        QDir().mkpath(m_dataDir);
+        const QString database = m_dataDir + QStringLiteral("/history.sqlite");
+        c.make(database);
+        const QStringList before = snapshot(m_dataDir);
+
+        const Result result = vantor({QStringLiteral("list"), QStringLiteral("--json")});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(QJsonDocument::fromJson(result.out.toUtf8()).array().size(), 0) << result.out.toStdString();
+        } else {
+            EXPECT_TRUE(result.err.startsWith(QStringLiteral("vantor: "))) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
+            EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty());
+        }
+        EXPECT_EQ(snapshot(m_dataDir), before);
+    }
+}
+
+// The commands must not wait for the graphical libraries to load.
+TEST(CommandLineBinaryTest, LinksNoGraphicalLibrary)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), test::binaryPath(QStringLiteral("src/app/vantor"))});
+    ASSERT_TRUE(readelf.waitForFinished(10000));
+    const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
+    ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core"))) << needed.toStdString();
+    for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Qml", "libQt6Quick", "libxcb", "libX11", "libgio"})
+        EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
 }
 
 } // namespace

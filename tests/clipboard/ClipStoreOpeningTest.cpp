@@ -507,5 +507,40 @@ TEST(ClipStoreSharingTest, WriterWaitsForAnotherProcessToFinish)
     EXPECT_EQ(app.store().fetchAll(500).size(), 2);
 }
 
+// What `vantor list` opens: it reads what is committed while the app writes, and whatever
+// it is asked to change, nothing on disk changes.
+TEST(ClipStoreSharingTest, ReadOnlyStoreReadsAlongsideAWriterAndChangesNothing)
+{
+    StoreDirectory app;
+    const ClipItem pinned = app.store().insert(textClip(QStringLiteral("committed"), minute(0)));
+    app.store().setPinned(true, pinned);
+    app.createImage(QStringLiteral("orphan.png"));
+    RawDatabase writer(app.databasePath());
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE clip SET text = 'uncommitted'"));
+
+    ClipStore reader(app.path(), ClipStore::Access::ReadOnly);
+    const QList<ClipItem> clips = reader.fetchAll(500);
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].text, QStringLiteral("committed"));
+    writer.execute(QStringLiteral("ROLLBACK"));
+
+    const QStringList table = clipTable(app.databasePath());
+    const std::function<void()> writes[] = {
+        [&] { reader.insert(textClip(QStringLiteral("new"), minute(1))); },
+        [&] { reader.registerUse(clips[0]); },
+        [&] { reader.remove(clips[0]); },
+        [&] { reader.clearHistory(); },
+        [&] { reader.prune(minute(60)); },
+        [&] { reader.setPinned(false, clips[0]); },
+        [&] { reader.savePinOrder(clips); },
+        [&] { reader.unpinAll(); },
+    };
+    for (const auto& write : writes)
+        EXPECT_THROW(write(), StoreError);
+    reader.pruneOrphanImages();
+    EXPECT_EQ(clipTable(app.databasePath()), table);
+    EXPECT_TRUE(QFileInfo::exists(app.imagePath(QStringLiteral("orphan.png"))));
+}
+
 } // namespace
 } // namespace vantor::test
