@@ -116,6 +116,8 @@ int runApplication(int argc, char** argv)
     AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;
     if (!delegate.start(&error)) {
+        // The alert waits for the user; meanwhile the command line learns why nothing happens.
+        instance.setHistoryUnavailable(error);
         showStoreFailure(error);
         return 1;
     }

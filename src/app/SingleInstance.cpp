@@ -60,13 +60,26 @@ bool SingleInstance::reopen()
     return onReopen ? onReopen() : false;
 }
 
+bool SingleInstance::refuseWhileUnavailable()
+{
+    if (m_historyUnavailable.isEmpty())
+        return false;
+    if (calledFromDBus())
+        sendErrorReply(bus::historyUnavailableError(), m_historyUnavailable);
+    return true;
+}
+
 bool SingleInstance::paste(qlonglong id)
 {
+    if (refuseWhileUnavailable())
+        return false;
     return onPaste ? onPaste(id) : false;
 }
 
 void SingleInstance::toggle()
 {
+    if (refuseWhileUnavailable())
+        return;
     if (onToggle)
         onToggle();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace vantor {
 
 // Keeps one Vantor per user: the first instance owns the session-bus name and answers the
 // calls of later starts and of the command line.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.vantor.Vantor")
 public:
@@ -36,6 +37,10 @@ public:
     // `vantor toggle`: what the keyboard trigger does.
     std::function<void()> onToggle;
 
+    // While the history cannot be opened (its alert is on screen), `paste` and `toggle` are
+    // answered with an error that says why, instead of doing nothing.
+    void setHistoryUnavailable(const QString& reason) { m_historyUnavailable = reason; }
+
 public Q_SLOTS:
     bool reopen();
     // Answers true as soon as the application's event loop is free: whether it runs and
@@ -43,6 +48,11 @@ public Q_SLOTS:
     bool ping() { return true; }
     bool paste(qlonglong id);
     void toggle();
+
+private:
+    bool refuseWhileUnavailable();
+
+    QString m_historyUnavailable;
 };
 
 } // namespace vantor

@@ -124,9 +124,12 @@ std::optional<QDBusMessage> callRunning(const QString& method, const QVariantLis
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        const bool absent = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
-        print(err, absent ? QStringLiteral("vantor: Vantor is not running (start it with 'vantor')\n")
-                          : QStringLiteral("vantor: the running Vantor did not answer: %1\n").arg(reply.errorMessage()));
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            print(err, QStringLiteral("vantor: Vantor is not running (start it with 'vantor')\n"));
+        else if (reply.errorName() == bus::historyUnavailableError())
+            print(err, QStringLiteral("vantor: the history cannot be opened: %1\n").arg(reply.errorMessage()));
+        else
+            print(err, QStringLiteral("vantor: the running Vantor did not answer: %1\n").arg(reply.errorMessage()));
         return std::nullopt;
     }
     return reply;

@@ -9,5 +9,7 @@ namespace vantor::bus {
 inline QString serviceName() { return QStringLiteral("app.vantor.Vantor"); }
 inline QString objectPath() { return QStringLiteral("/app/vantor/Vantor"); }
 inline QString interfaceName() { return QStringLiteral("app.vantor.Vantor"); }
+// The error a call gets while the history cannot be opened; its message says why.
+inline QString historyUnavailableError() { return QStringLiteral("app.vantor.Vantor.Error.HistoryUnavailable"); }
 
 } // namespace vantor::bus

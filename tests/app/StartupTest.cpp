@@ -140,6 +140,14 @@ TEST_F(StartupTest, UnusableHistoryShowsTheAlertAndEnds)
         runCommand(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                               qEnvironmentVariable("VANTOR_SCREENSHOT_DIR") + QStringLiteral("/store-alert.png")});
     EXPECT_EQ(m_app.waitForExit(300), -1) << "the alert waits for the user";
+    // Meanwhile the commands say why nothing happens, instead of succeeding.
+    for (const QStringList& command : {QStringList{QStringLiteral("toggle")},
+                                       QStringList{QStringLiteral("paste"), QStringLiteral("1")}}) {
+        const VantorProcess::CommandResult result = m_app.command(command);
+        EXPECT_NE(result.exitCode, 0) << command.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("vantor: the history cannot be opened: ")))
+            << result.err.toStdString();
+    }
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.section(QLatin1Char('\n'), 0, 0)});
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_EQ(m_app.waitForExit(10000), 1);
