@@ -81,24 +81,25 @@ TEST_P(RefusedImage, IsNotKeptAndSaysWhyOnce)
     EXPECT_TRUE(g_messages.first().contains(QLatin1String(c.logged))) << g_messages.first().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedImage,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedImage,
     ::testing::Values(
         // 20,000 × 20,000 would take 1.6 GB decoded; the header alone refuses it.
-        RefusedCase { "PngBomb", [] { return pngClaiming(goodPng(), 20'000, 20'000); }, "image/png", "megapixels" },
-        RefusedCase { "PngJustOverTheLimit", [] { return pngClaiming(goodPng(), 10'000, 10'001); }, "image/png",
-            "megapixels" },
-        RefusedCase { "TiffBomb",
-            [] {
-                // A TIFF header is hard to patch; a real TIFF of that size is small when blank.
-                return encoded(QImage(12'000, 9'000, QImage::Format_Mono), "TIFF");
-            },
-            "image/tiff", "megapixels" },
-        RefusedCase { "PngWithCorruptData", [] { return pngWithCorruptData(goodPng()); }, "image/png", "does not decode" },
-        RefusedCase { "PngCut", [] { return goodPng().left(goodPng().size() / 2); }, "image/png", "does not decode" },
-        RefusedCase { "PngHeaderClaimingMoreRowsThanItHas", [] { return pngClaiming(goodPng(), 300, 4000); },
-            "image/png", "does not decode" },
-        RefusedCase { "JpegOfferedAsPng", [] { return encoded(noise(40, 30), "JPEG"); }, "image/png", "does not decode" },
-        RefusedCase { "NotAnImage", [] { return QByteArray("just some text"); }, "image/bmp", "does not decode" }),
+        RefusedCase{"PngBomb", [] { return pngClaiming(goodPng(), 20'000, 20'000); }, "image/png", "megapixels"},
+        RefusedCase{"PngJustOverTheLimit", [] { return pngClaiming(goodPng(), 10'000, 10'001); }, "image/png",
+                    "megapixels"},
+        RefusedCase{"TiffBomb",
+                    [] {
+                        // A TIFF header is hard to patch; a real TIFF of that size is small when blank.
+                        return encoded(QImage(12'000, 9'000, QImage::Format_Mono), "TIFF");
+                    },
+                    "image/tiff", "megapixels"},
+        RefusedCase{"PngWithCorruptData", [] { return pngWithCorruptData(goodPng()); }, "image/png", "does not decode"},
+        RefusedCase{"PngCut", [] { return goodPng().left(goodPng().size() / 2); }, "image/png", "does not decode"},
+        RefusedCase{"PngHeaderClaimingMoreRowsThanItHas", [] { return pngClaiming(goodPng(), 300, 4000); }, "image/png",
+                    "does not decode"},
+        RefusedCase{"JpegOfferedAsPng", [] { return encoded(noise(40, 30), "JPEG"); }, "image/png", "does not decode"},
+        RefusedCase{"NotAnImage", [] { return QByteArray("just some text"); }, "image/bmp", "does not decode"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ImageConversionTest, GoodPngIsKeptByteForByte)
@@ -112,7 +113,7 @@ TEST_F(ImageConversionTest, GoodPngIsKeptByteForByte)
 TEST_F(ImageConversionTest, OtherFormatsBecomePngOfTheSamePicture)
 {
     const QImage picture = noise(64, 48);
-    for (const char* format : { "TIFF", "BMP" }) {
+    for (const char* format : {"TIFF", "BMP"}) {
         const QString mimeType = QStringLiteral("image/") + QString::fromLatin1(format).toLower();
         const std::optional<QByteArray> png = platform::convertToPng(encoded(picture, format), mimeType);
         ASSERT_TRUE(png.has_value()) << format;
