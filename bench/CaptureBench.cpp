@@ -2,6 +2,8 @@
 //   - copy by another client -> row stored (p50/p95 over many copies), the other client
 //     being this program and xclip
 //   - the longest main-thread stall while a 30 MB PNG is captured
+//   - hostile copies: a 200 MB text and a 20,000 x 20,000 PNG that compresses to a small
+//     file; the longest main-thread stall and the peak resident memory while each is handled
 //   - idle CPU and wake-ups per second of every thread over 60 s, and resident memory,
 //     with 500 clips in the history
 // The application's main thread is probed with D-Bus calls it answers itself; a slow
@@ -29,8 +31,10 @@
 #include <QMutex>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +56,8 @@ struct Percentiles {
 
 Percentiles percentiles(QList<double> values)
 {
+    if (values.isEmpty())
+        return {0, 0, 0};
     std::sort(values.begin(), values.end());
     const auto at = [&](double q) { return values[qsizetype(q * double(values.size() - 1))]; };
     return {at(0.5), at(0.95), values.last()};
@@ -173,6 +179,141 @@ QByteArray bigPng(int targetBytes)
     return png;
 }
 
+// A PNG of width x height black grey pixels, compressed as one zlib stream row by row: about
+// a thousandth of the pixel count in bytes.
+QByteArray blankPng(quint32 width, quint32 height)
+{
+    const auto chunk = [](QByteArray& png, const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        char length[4];
+        qToBigEndian(quint32(data.size()), length);
+        char crc[4];
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc);
+        png += QByteArray(length, 4) + body + QByteArray(crc, 4);
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bit depth; colour type 0 (grey), the rest 0
+    QByteArray compressed;
+    z_stream stream {};
+    deflateInit(&stream, 9);
+    const QByteArray row(qsizetype(width) + 1, '\0'); // filter byte, then the pixels
+    char out[1 << 16];
+    for (quint32 y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            compressed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", compressed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// Probes the application's main thread with D-Bus calls it answers itself, and samples its
+// resident memory, on a thread of its own with its own bus connection, so that serving a
+// big clipboard content here does not slow the probe.
+class MainThreadProbe {
+public:
+    MainThreadProbe(const QString& busAddress, qint64 pid)
+        : m_pid(pid)
+        , m_thread([this, busAddress] { run(busAddress); })
+    {
+    }
+    ~MainThreadProbe() { stop(); }
+
+    // From now on, samples count as "during".
+    void mark()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_marker = m_roundTrips.size();
+        m_peakKiB = 0;
+    }
+    void stop()
+    {
+        m_running = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Percentiles idle() const { return percentiles(m_roundTrips.mid(0, m_marker)); }
+    Percentiles during() const { return percentiles(m_roundTrips.mid(m_marker)); }
+    qsizetype probesDuring() const { return m_roundTrips.size() - m_marker; }
+    qint64 peakKiB() const { return m_peakKiB; }
+
+private:
+    void run(const QString& busAddress)
+    {
+        QDBusConnection probeBus = QDBusConnection::connectToBus(busAddress, QStringLiteral("probe"));
+        const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"),
+                                                                 QStringLiteral("app.vantor.Vantor"), QStringLiteral("reopen"));
+        while (m_running) {
+            QElapsedTimer timer;
+            timer.start();
+            probeBus.call(call, QDBus::Block, 10000);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const qint64 resident = residentKiB(m_pid);
+            QMutexLocker locker(&m_mutex);
+            m_roundTrips.append(ms);
+            m_peakKiB = std::max(m_peakKiB, resident);
+            locker.unlock();
+            QThread::msleep(2);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+    }
+
+    const qint64 m_pid;
+    std::atomic<bool> m_running = true;
+    QMutex m_mutex;
+    QList<double> m_roundTrips;
+    qsizetype m_marker = 0;
+    qint64 m_peakKiB = 0;
+    std::thread m_thread;
+};
+
+// Offers `mime` from this program and waits until the history has one more row: the content
+// itself, or, with `marker`, a small text copied 1.5 s later (the application handles one
+// content after another, so by then the first one has been dealt with). Prints the time, the
+// main thread's stall and the resident memory above idle.
+void measureCopy(const char* what, QMimeData* mime, bool marker, const QString& database, const QString& busAddress,
+                 qint64 pid)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const qint64 before = rowCount(database);
+    const qint64 idleKiB = residentKiB(pid);
+    MainThreadProbe probe(busAddress, pid);
+    QTest::qWait(500);
+    probe.mark();
+    QElapsedTimer timer;
+    timer.start();
+    clipboard->setMimeData(mime);
+    if (marker) {
+        QTest::qWait(1500); // long enough for the application to start reading the first
+        clipboard->setText(QStringLiteral("marker after %1").arg(QString::fromLatin1(what)));
+    }
+    while (rowCount(database) == before && timer.elapsed() < 60000)
+        QTest::qWait(5);
+    const double handledMs = double(timer.elapsed());
+    QTest::qWait(300);
+    probe.stop();
+    const Percentiles idle = probe.idle();
+    const Percentiles during = probe.during();
+    std::printf("%s: %s stored after %.0f ms, %lld rows added (goal 1); main-thread probe idle p50 %.2f ms, during p50 "
+                "%.2f ms, max %.2f ms (%lld probes) (goal stall <= 16 ms); resident %.1f MB before, peak %.1f MB above it "
+                "(goal < 100 MB)\n",
+                what, marker ? "marker" : "row", handledMs, qlonglong(rowCount(database) - before), idle.p50, during.p50,
+                during.max, qlonglong(probe.probesDuring()), double(idleKiB) / 1024.0,
+                double(std::max<qint64>(probe.peakKiB() - idleKiB, 0)) / 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -259,51 +400,29 @@ int main(int argc, char** argv)
 
     const qint64 residentBeforeImage = residentKiB(pid);
 
-    // Main-thread stall while a 30 MB PNG is captured. The probe runs on a thread of its own
-    // with its own bus connection, so that serving the PNG here does not slow the probe.
+    // Main-thread stall while a 30 MB PNG is captured.
     const QByteArray png = bigPng(30 * 1024 * 1024);
-    QList<double> roundTrips;
-    std::atomic<bool> probing = true;
-    std::atomic<qsizetype> marker = -1;
-    QMutex tripsMutex;
-    std::thread prober([&] {
-        QDBusConnection probeBus = QDBusConnection::connectToBus(busAddress, QStringLiteral("probe"));
-        const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"),
-                                                                 QStringLiteral("app.vantor.Vantor"), QStringLiteral("reopen"));
-        while (probing) {
-            QElapsedTimer timer;
-            timer.start();
-            probeBus.call(call, QDBus::Block, 10000);
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            QMutexLocker locker(&tripsMutex);
-            roundTrips.append(ms);
-            locker.unlock();
-            QThread::msleep(2);
-        }
-    });
-    QTest::qWait(500);
     {
-        QMutexLocker locker(&tripsMutex);
-        marker = roundTrips.size();
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), png);
+        const QByteArray what = QByteArray::number(double(png.size()) / 1e6, 'f', 1) + " MB PNG";
+        measureCopy(what.constData(), mime, false, database, busAddress, pid);
     }
-    const qint64 before = rowCount(database);
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/png"), png);
-    clipboard->setMimeData(mime);
-    QElapsedTimer imageTimer;
-    imageTimer.start();
-    while (rowCount(database) == before && imageTimer.elapsed() < 30000)
-        QTest::qWait(5);
-    const double imageMs = double(imageTimer.elapsed());
-    QTest::qWait(300);
-    probing = false;
-    prober.join();
-    const Percentiles baseline = percentiles(roundTrips.mid(0, marker));
-    const Percentiles during = percentiles(roundTrips.mid(marker));
-    std::printf("%.1f MB PNG stored after %.0f ms; main-thread probe round trip: idle p50 %.2f ms, during capture p50 %.2f ms, "
-                "max %.2f ms (%lld probes)  (goal stall <= 16 ms)\n",
-                double(png.size()) / 1e6, imageMs, baseline.p50, during.p50, during.max,
-                qlonglong(roundTrips.size() - marker));
+    const qint64 residentAfterImage = residentKiB(pid);
+
+    // Hostile copies.
+    {
+        auto* text = new QMimeData;
+        text->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray(200 * 1000 * 1000, 't'));
+        measureCopy("200 MB text", text, true, database, busAddress, pid);
+    }
+    {
+        auto* bomb = new QMimeData;
+        const QByteArray bombPng = blankPng(20'000, 20'000);
+        bomb->setData(QStringLiteral("image/png"), bombPng);
+        std::printf("20000 x 20000 PNG: %.2f MB encoded, %.0f MB decoded\n", double(bombPng.size()) / 1e6, 20'000.0 * 20'000.0 * 4 / 1e6);
+        measureCopy("20000 x 20000 PNG", bomb, true, database, busAddress, pid);
+    }
 
     // Idle.
     clipboard->setText(QStringLiteral("settle"));
@@ -317,8 +436,8 @@ int main(int argc, char** argv)
     std::printf("idle CPU over %d s with 500+ clips: %.3f %%  (goal <= 0.2 %%)\n", idleSeconds,
                 100.0 * (cpuAfter - cpuBefore) / idleSeconds);
     printWakeups(switchesBefore, switchesAfter, idleSeconds);
-    std::printf("resident memory with 500 clips: %.1f MB before the 30 MB image, %.1f MB after it  (goal <= 60 MB)\n",
-                double(residentBeforeImage) / 1024.0, double(residentKiB(pid)) / 1024.0);
+    std::printf("resident memory with 500 clips: %.1f MB before the 30 MB image, %.1f MB after it, %.1f MB at the end  (goal <= 60 MB)\n",
+                double(residentBeforeImage) / 1024.0, double(residentAfterImage) / 1024.0, double(residentKiB(pid)) / 1024.0);
 
     process.terminate();
     process.waitForFinished(10000);

@@ -48,6 +48,8 @@ ClipboardMonitor::ClipboardMonitor(ClipStore& store, platform::Pasteboard& paste
     , m_frontmostSince(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))
 {
     m_imageWork.setMaxThreadCount(1);
+    // What is over the limits is refused as it is offered, before it takes memory.
+    m_pasteboard.setReadLimits({ textLimitBytes, imageLimitBytes });
 }
 
 ClipboardMonitor::~ClipboardMonitor()
@@ -123,8 +125,12 @@ void ClipboardMonitor::processChange()
                                                          : std::optional(candidates.first()));
     if (storeFiles(m_pasteboard.urls(), source))
         return;
+    if (const std::optional<platform::SkippedPayload> skipped = m_pasteboard.skippedPayload()) {
+        skipOversized(*skipped);
+        return;
+    }
     if (const std::optional<platform::PasteboardImage> image = m_pasteboard.image()) {
-        storeImageOffMain(image->data, image->isPng, image->mimeType, source);
+        storeImageOffMain(image->data, image->mimeType, source);
         return;
     }
     if (const std::optional<QString> text = m_pasteboard.plainText())
@@ -195,9 +201,11 @@ void ClipboardMonitor::storeText(const QString& text, const Source& source)
 {
     if (Categorizer::trimmed(text).isEmpty())
         return;
+    // The clipboard left bigger texts unread; this one may still be over the limit by a byte
+    // or, read as Latin-1, by its characters beyond ASCII.
     const qsizetype utf8Length = text.toUtf8().size();
     if (utf8Length > textLimitBytes) {
-        logLine(QStringLiteral("Vantor: Textclip übersprungen (%1 Bytes über Limit)").arg(utf8Length));
+        skipOversized({ platform::SkippedPayload::Kind::Text, utf8Length });
         return;
     }
     ClipItem item;
@@ -213,7 +221,16 @@ void ClipboardMonitor::storeText(const QString& text, const Source& source)
     }
 }
 
-void ClipboardMonitor::storeImageOffMain(const QByteArray& data, bool isPng, const QString& mimeType,
+void ClipboardMonitor::skipOversized(const platform::SkippedPayload& skipped)
+{
+    if (skipped.kind == platform::SkippedPayload::Kind::Text)
+        logLine(QStringLiteral("Vantor: Textclip übersprungen (%1 Bytes über Limit)").arg(skipped.bytes));
+    else
+        qCWarning(lcClipboard) << "image of" << skipped.bytes << "bytes not recorded: more than" << imageLimitBytes
+                               << "bytes";
+}
+
+void ClipboardMonitor::storeImageOffMain(const QByteArray& data, const QString& mimeType,
                                          const Source& source)
 {
     const qint64 changeCount = m_lastChangeCount;
@@ -222,13 +239,11 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, bool isPng, con
     ClipStore* store = &m_store;
     PngConverter toPng = m_toPng;
     m_imageWork.start([=] {
-        QByteArray png = data;
-        if (!isPng) {
-            const std::optional<QByteArray> converted = toPng ? toPng(data, mimeType) : std::nullopt;
-            if (!converted)
-                return;
-            png = *converted;
-        }
+        // Nothing is stored unchecked, PNG included: the checker logs what it refuses.
+        const std::optional<QByteArray> checked = toPng ? toPng(data, mimeType) : std::nullopt;
+        if (!checked)
+            return;
+        const QByteArray png = *checked;
         ClipItem item;
         item.category = ClipCategory::Image;
         item.text = imageIdentity(png);

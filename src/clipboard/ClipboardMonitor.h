@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clipboard/ClipItem.h"
+#include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@
 namespace vantor {
 
 class ClipStore;
-namespace platform {
-class Pasteboard;
-}
 
 // Turns changes of the system clipboard into clips: handles each change as the clipboard
 // announces it, skips content that is secret, transient, excluded or our own, attributes the
@@ -26,7 +24,9 @@ class Pasteboard;
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
-    // Converts image bytes of the given MIME type to PNG; std::nullopt when they don't decode.
+    // Checks image bytes of the given MIME type and gives the PNG to store: PNG input
+    // unchanged, anything else converted; std::nullopt when they are refused (too many
+    // pixels, or they don't decode). Runs off the main thread.
     using PngConverter = std::function<std::optional<QByteArray>(const QByteArray&, const QString&)>;
     using ExcludedApps = std::function<QStringList()>;
     using Clock = std::function<QDateTime()>;
@@ -34,6 +34,8 @@ public:
     static constexpr qint64 attributionWindowMs = 300;
     static constexpr int fileLimit = 25;
     static constexpr qint64 textLimitBytes = 2 * 1024 * 1024;
+    // Encoded image data; an image above it is not even fetched.
+    static constexpr qint64 imageLimitBytes = qint64(128) * 1024 * 1024;
 
     ClipboardMonitor(ClipStore& store, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
                      ExcludedApps excludedApps, PngConverter toPng, QObject* parent = nullptr);
@@ -71,7 +73,8 @@ private:
     Source attribute(const std::optional<platform::RunningApplication>& app) const;
     bool storeFiles(const QList<QUrl>& urls, const Source& source);
     void storeText(const QString& text, const Source& source);
-    void storeImageOffMain(const QByteArray& data, bool isPng, const QString& mimeType, const Source& source);
+    void skipOversized(const platform::SkippedPayload& skipped);
+    void storeImageOffMain(const QByteArray& data, const QString& mimeType, const Source& source);
     void deliver(const ClipItem& stored, qint64 changeCount);
 
     ClipStore& m_store;

@@ -18,6 +18,21 @@ struct PasteboardImage {
     QString mimeType;
 };
 
+// The most that is fetched of one content's text and image. A bigger payload is not read;
+// its size as its owner announced it is reported instead (Pasteboard::skippedPayload).
+struct ReadLimits {
+    qint64 textBytes = qint64(128) * 1024 * 1024;
+    qint64 imageBytes = qint64(128) * 1024 * 1024;
+};
+
+// A text or image that was offered but left unread for exceeding the read limits.
+struct SkippedPayload {
+    enum class Kind { Text, Image };
+    Kind kind = Kind::Text;
+    qint64 bytes = 0; // as announced by the owner; at least the limit plus one
+    bool operator==(const SkippedPayload&) const = default;
+};
+
 // The system clipboard (on X11 the CLIPBOARD selection).
 //
 // Reads never block: the platform layer fetches each new content once, off the main
@@ -52,6 +67,13 @@ public:
 
     // Plain UTF-8 text.
     virtual std::optional<QString> plainText() const = 0;
+
+    // Set before reading: texts and images above these sizes are never fetched, so a
+    // hostile or huge copy costs neither memory nor time.
+    virtual void setReadLimits(const ReadLimits& limits) = 0;
+    // The payload of the current content that was not read for its size; when set,
+    // image() and plainText() are absent.
+    virtual std::optional<SkippedPayload> skippedPayload() const = 0;
 
     // Writes replace the content with exactly one representation.
     virtual void writeText(const QString& text) = 0;

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include "PngFixtures.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QUrl>
 
@@ -192,6 +194,48 @@ TEST_F(CaptureTest, TextUpToTwoMebibytesIsKept)
         << m_app.log().toStdString();
     history = copyAndWait(QStringLiteral("small"));
     EXPECT_EQ(history.size(), 2);
+}
+
+TEST_F(CaptureTest, TextFarOverTheLimitIsRefusedAsOfferedAndTheNextCopyIsKept)
+{
+    startApp();
+    const QByteArray huge(20 * 1000 * 1000, 'h');
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(huge);
+    file.flush();
+    // xclip announces less than it sends, a Qt application the whole size.
+    m_owners.push_back(ClipOwner::xclip(huge));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().count(QStringLiteral("Vantor: Textclip übersprungen (")) == 1; }, 10000))
+        << m_app.log().toStdString();
+    m_owners.push_back(ClipOwner::tool({QStringLiteral("--file"), QStringLiteral("text/plain=") + file.fileName()}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("Vantor: Textclip übersprungen (20000000 Bytes über Limit)")); }, 10000))
+        << m_app.log().toStdString();
+    const QJsonArray history = copyAndWait(QStringLiteral("a normal copy"));
+    EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(CaptureTest, ImagesThatAreBombsOrDoNotDecodeAreRefusedAndLogged)
+{
+    startApp();
+    const QByteArray good = png(64, 32, Qt::green);
+    const struct {
+        QByteArray data;
+        const char* logged;
+    } refused[] = {
+        {pngClaiming(good, 20'000, 20'000), "megapixels"},
+        {pngWithCorruptData(png(300, 200, Qt::blue)), "does not decode"},
+    };
+    for (const auto& image : refused) {
+        m_owners.push_back(ClipOwner::xclip(image.data, QStringLiteral("image/png")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QLatin1String(image.logged)); }, 10000))
+            << image.logged << "\n" << m_app.log().toStdString();
+    }
+    m_owners.push_back(ClipOwner::xclip(good, QStringLiteral("image/png")));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return countCategory(h, QStringLiteral("image")) == 1; });
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().toObject().value(QStringLiteral("byteCount")).toInteger(), good.size());
+    EXPECT_EQ(QDir(m_app.dataDir() + QStringLiteral("/Images")).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(CaptureTest, ClipboardSurvivesItsOwnerQuittingWithoutANewRow)

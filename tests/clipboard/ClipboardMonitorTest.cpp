@@ -42,10 +42,12 @@ protected:
         m_pasteboard.copyText(QStringLiteral("there before launch"));
         m_monitor = std::make_unique<ClipboardMonitor>(
             m_store, m_pasteboard, m_workspace, [this] { return m_excluded; },
-            [this](const QByteArray& data, const QString&) -> std::optional<QByteArray> {
+            [this](const QByteArray& data, const QString& mimeType) -> std::optional<QByteArray> {
                 m_converterCalled = true;
                 if (data.startsWith("bad"))
                     return std::nullopt;
+                if (mimeType == QStringLiteral("image/png"))
+                    return data;
                 return QByteArray("\x89PNG converted ") + data;
             });
         m_monitor->setClockForTesting([this] { return m_now; });
@@ -294,7 +296,7 @@ TEST_F(ClipboardMonitorTest, StoresImagesOffTheMainThreadOncePerContent)
     ASSERT_TRUE(image.imageFileName);
     EXPECT_TRUE(image.imageFileName->endsWith(QStringLiteral(".png")));
     EXPECT_EQ(*image.imageFileName, image.imageFileName->toUpper().replace(QStringLiteral(".PNG"), QStringLiteral(".png")));
-    EXPECT_FALSE(m_converterCalled);
+    EXPECT_TRUE(m_converterCalled); // checked, then kept as it was
     QFile file(m_store.imagesDirectory() + QLatin1Char('/') + *image.imageFileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), png);
@@ -321,6 +323,42 @@ TEST_F(ClipboardMonitorTest, ConvertsOtherImagesAndDropsUndecodableOnes)
     finishImageWork();
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history()[0].byteCount, QByteArray("\x89PNG converted good tiff").size());
+}
+
+TEST_F(ClipboardMonitorTest, RefusedPngStoresNothing)
+{
+    m_pasteboard.copyImage("bad png");
+    finishImageWork();
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(QDir(m_store.imagesDirectory()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(m_delivered.isEmpty());
+}
+
+TEST_F(ClipboardMonitorTest, PayloadsOverTheLimitsAreLeftUnreadAndTheNextCopyIsRecorded)
+{
+    EXPECT_EQ(m_pasteboard.readLimits().textBytes, ClipboardMonitor::textLimitBytes);
+    EXPECT_EQ(m_pasteboard.readLimits().imageBytes, ClipboardMonitor::imageLimitBytes);
+    const struct {
+        platform::SkippedPayload skipped;
+        QStringList logged;
+    } cases[] = {
+        {{platform::SkippedPayload::Kind::Text, 200'000'000},
+         {QStringLiteral("Vantor: Textclip übersprungen (200000000 Bytes über Limit)")}},
+        {{platform::SkippedPayload::Kind::Image, 300'000'000}, {}},
+    };
+    for (const auto& c : cases) {
+        g_log.clear();
+        FakePasteboard::Content offered = FakePasteboard::textContent({});
+        offered.text.reset();
+        offered.skipped = c.skipped;
+        m_pasteboard.setContent(offered);
+        finishImageWork();
+        EXPECT_TRUE(history().isEmpty());
+        EXPECT_EQ(g_log, c.logged);
+    }
+    m_pasteboard.copyText(QStringLiteral("a normal copy"));
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].text, QStringLiteral("a normal copy"));
 }
 
 TEST_F(ClipboardMonitorTest, LogsStoreFailuresAndGoesOn)

@@ -200,6 +200,75 @@ INSTANTIATE_TEST_SUITE_P(Images, XclipImage,
         ImageCase { "image/tiff", 2048, false }),
     [](const auto& param) { return std::string(param.param.isPng ? "png" : "tiff") + std::to_string(param.param.size); });
 
+// ---------------------------------------------------------------- payloads over the limits
+
+struct LimitCase {
+    const char* name;
+    bool incremental; // xclip sends big data in chunks; the test owner in one property
+    platform::SkippedPayload::Kind kind;
+    qsizetype size;
+    bool read;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverLimit : public PasteboardX11Test, public ::testing::WithParamInterface<LimitCase> { };
+
+constexpr qsizetype textLimit = 2 * 1024 * 1024;
+constexpr qsizetype imageLimit = 1024 * 1024;
+
+TEST_P(OverLimit, IsLeftUnreadWithItsSizeAndTheNextCopyIsRead)
+{
+    const LimitCase& c = GetParam();
+    pasteboard.setReadLimits({ textLimit, imageLimit });
+    const bool text = c.kind == platform::SkippedPayload::Kind::Text;
+    const QByteArray data = text ? QByteArray(c.size, 'a') : pngLike(c.size, 3);
+    const char* target = text ? "UTF8_STRING" : "image/png";
+    std::unique_ptr<Xclip> xclip;
+    std::unique_ptr<TestSelectionOwner> owner;
+    if (c.incremental) {
+        xclip = copyWithXclip(data, target);
+    } else {
+        owner = std::make_unique<TestSelectionOwner>(QList<Target> { { target, data } });
+        const qint64 before = pasteboard.changeCount();
+        ASSERT_TRUE(owner->own());
+        ASSERT_TRUE(waitForChangeAfter(before));
+    }
+    if (c.read) {
+        EXPECT_FALSE(pasteboard.skippedPayload().has_value());
+        EXPECT_EQ(pasteboard.plainText().value_or(QString()).size(), c.size);
+    } else {
+        ASSERT_TRUE(pasteboard.skippedPayload().has_value());
+        EXPECT_EQ(pasteboard.skippedPayload()->kind, c.kind);
+        // An owner that sends in chunks may announce less than it has; the transfer is
+        // given up where it passes the limit.
+        const qsizetype limit = text ? textLimit + 1 : imageLimit;
+        if (c.incremental)
+            EXPECT_GT(pasteboard.skippedPayload()->bytes, limit);
+        else
+            EXPECT_EQ(pasteboard.skippedPayload()->bytes, c.size);
+        EXPECT_LE(pasteboard.skippedPayload()->bytes, c.size);
+        EXPECT_FALSE(pasteboard.plainText().has_value());
+        EXPECT_FALSE(pasteboard.image().has_value());
+    }
+    auto after = copyWithXclip("the next copy");
+    EXPECT_EQ(pasteboard.plainText(), QStringLiteral("the next copy"));
+    EXPECT_FALSE(pasteboard.skippedPayload().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverLimit,
+    ::testing::Values(
+        LimitCase { "TextAtTheLimitInOneReply", false, platform::SkippedPayload::Kind::Text, textLimit, true },
+        LimitCase { "TextOverTheLimitInOneReply", false, platform::SkippedPayload::Kind::Text, textLimit + 2, false },
+        LimitCase { "TextAtTheLimitInChunks", true, platform::SkippedPayload::Kind::Text, textLimit, true },
+        LimitCase { "TextOverTheLimitInChunks", true, platform::SkippedPayload::Kind::Text, 3 * textLimit, false },
+        LimitCase { "ImageOverTheLimitInOneReply", false, platform::SkippedPayload::Kind::Image, 2 * imageLimit, false },
+        LimitCase { "ImageOverTheLimitInChunks", true, platform::SkippedPayload::Kind::Image, 5 * imageLimit, false }),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // ---------------------------------------------------------------- what is asked of an owner
 
 struct FetchCase {
@@ -418,6 +487,20 @@ TEST_F(PasteboardX11Test, StoppedOwnerNeitherBlocksTheMainThreadNorLaterCopies)
     pasteboard.setNewOwnerInterval(0ms);
     auto after = copyWithXclip("after");
     EXPECT_EQ(pasteboard.plainText(), QStringLiteral("after"));
+}
+
+TEST_F(PasteboardX11Test, SlowTargetsAnswerLeavesTheNextConversionItsOwnTime)
+{
+    // Each conversion has the timeout to itself: an owner that uses most of it to list ten
+    // thousand targets still gets its text read.
+    TestSelectionOwner owner(QList<Target> { { "UTF8_STRING", "after a slow list" } });
+    owner.setSlowTargets(850ms, 10'000);
+    const qint64 before = pasteboard.changeCount();
+    ASSERT_TRUE(owner.own());
+    ASSERT_TRUE(waitForChangeAfter(before));
+    EXPECT_EQ(pasteboard.plainText(), QStringLiteral("after a slow list"));
+    EXPECT_EQ(owner.requests(), (QList<QByteArray> { "TARGETS", "UTF8_STRING" }));
+    EXPECT_GT(pasteboard.types().size(), 10'000);
 }
 
 TEST_F(PasteboardX11Test, OwnerQuittingEmitsOwnerVanishedWithTheCountOfItsContent)

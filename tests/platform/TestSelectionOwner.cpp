@@ -58,6 +58,24 @@ void TestSelectionOwner::disown()
     xcb_flush(m_connection);
 }
 
+void TestSelectionOwner::setSlowTargets(std::chrono::milliseconds delay, int fillerCount)
+{
+    // Interned here, in one round trip, so that answering costs only the delay.
+    QList<xcb_intern_atom_cookie_t> cookies;
+    for (int i = 0; i < fillerCount; ++i) {
+        const QByteArray name = "application/x-vantor-filler-" + QByteArray::number(i);
+        cookies.append(xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()));
+    }
+    QList<xcb_atom_t> fillers;
+    for (const xcb_intern_atom_cookie_t& cookie : std::as_const(cookies)) {
+        if (auto r = reply(xcb_intern_atom_reply(m_connection, cookie, nullptr)))
+            fillers.append(r->atom);
+    }
+    std::lock_guard lock(m_mutex);
+    m_targetsDelay = delay;
+    m_fillerTargets = fillers;
+}
+
 QList<QByteArray> TestSelectionOwner::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -83,10 +101,14 @@ void TestSelectionOwner::answer(const xcb_selection_request_event_t& request)
 {
     const QByteArray target = atomName(request.target);
     QList<Target> targets;
+    std::chrono::milliseconds targetsDelay { 0 };
+    QList<xcb_atom_t> fillers;
     {
         std::lock_guard lock(m_mutex);
         m_requests.append(target);
         targets = m_targets;
+        targetsDelay = m_targetsDelay;
+        fillers = m_fillerTargets;
     }
     xcb_selection_notify_event_t notify;
     std::memset(&notify, 0, sizeof notify);
@@ -97,9 +119,11 @@ void TestSelectionOwner::answer(const xcb_selection_request_event_t& request)
     notify.target = request.target;
     notify.property = XCB_ATOM_NONE;
     if (target == "TARGETS") {
+        std::this_thread::sleep_for(targetsDelay);
         QList<xcb_atom_t> atoms = { request.target };
         for (const Target& offered : targets)
             atoms.append(atom(offered.name));
+        atoms += fillers;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
             32, uint32_t(atoms.size()), atoms.constData());
         notify.property = request.property;

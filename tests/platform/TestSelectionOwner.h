@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,9 @@ public:
     TestSelectionOwner& operator=(const TestSelectionOwner&) = delete;
 
     void setTargets(const QList<Target>& targets);
+    // Answers TARGETS only after `delay`, listing `fillerCount` made-up targets besides the
+    // real ones (an owner that is slow to say what it offers, and offers a lot).
+    void setSlowTargets(std::chrono::milliseconds delay, int fillerCount);
     // Takes the clipboard; returns once the server has made this window its owner.
     bool own();
     // Leaves the clipboard without an owner (some applications clear it so).
@@ -52,6 +56,8 @@ private:
     mutable std::mutex m_mutex;
     QList<Target> m_targets; // guarded by m_mutex
     QList<QByteArray> m_requests; // guarded by m_mutex
+    std::chrono::milliseconds m_targetsDelay { 0 }; // guarded by m_mutex
+    QList<xcb_atom_t> m_fillerTargets; // guarded by m_mutex
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };

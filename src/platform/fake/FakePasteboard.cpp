@@ -5,6 +5,17 @@ namespace vantor::platform {
 void FakePasteboard::setContent(const Content& content)
 {
     m_content = content;
+    if (m_content.image && m_content.image->data.size() > m_limits.imageBytes) {
+        m_content.skipped = SkippedPayload { SkippedPayload::Kind::Image, m_content.image->data.size() };
+        m_content.image.reset();
+        m_content.text.reset(); // the image was the payload to read: nothing after it is
+    } else if (!m_content.image && m_content.text) {
+        const qint64 bytes = m_content.text->toUtf8().size();
+        if (bytes > m_limits.textBytes) {
+            m_content.skipped = SkippedPayload { SkippedPayload::Kind::Text, bytes };
+            m_content.text.reset();
+        }
+    }
     bumpChangeCount();
 }
 

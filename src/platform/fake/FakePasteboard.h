@@ -31,13 +31,15 @@ public:
         QList<QUrl> urls;
         std::optional<PasteboardImage> image;
         std::optional<QString> text;
+        std::optional<SkippedPayload> skipped;
         bool own = false;
     };
 
     using Pasteboard::Pasteboard;
 
     // Replaces the content as another application's copy would: the change count moves and
-    // changed() is emitted.
+    // changed() is emitted. A text or image above the read limits is left unread, as the X11
+    // clipboard leaves it.
     void setContent(const Content& content);
     // Contents with the usual types, to adjust before setContent.
     static Content textContent(const QString& text);
@@ -65,6 +67,7 @@ public:
     // ownerVanished reports the count the vanished content had.
     void simulateOwnerVanished();
 
+    const ReadLimits& readLimits() const { return m_limits; }
     const QList<Write>& writes() const { return m_writes; }
     void clearWrites() { m_writes.clear(); }
 
@@ -75,6 +78,8 @@ public:
     QList<QUrl> urls() const override { return m_content.urls; }
     std::optional<PasteboardImage> image() const override { return m_content.image; }
     std::optional<QString> plainText() const override { return m_content.text; }
+    void setReadLimits(const ReadLimits& limits) override { m_limits = limits; }
+    std::optional<SkippedPayload> skippedPayload() const override { return m_content.skipped; }
 
     void writeText(const QString& text) override;
     void writeFile(const QString& path) override;
@@ -84,6 +89,7 @@ private:
     void recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
 
     Content m_content;
+    ReadLimits m_limits;
     qint64 m_changeCount = 0;
     QList<Write> m_writes;
 };

@@ -21,6 +21,7 @@ struct ClipboardContent {
     QList<QUrl> urls;
     std::optional<PasteboardImage> image;
     std::optional<QString> text;
+    std::optional<SkippedPayload> skipped;
 
     bool operator==(const ClipboardContent& other) const
     {
@@ -30,7 +31,7 @@ struct ClipboardContent {
             return a->data == b->data && a->isPng == b->isPng && a->mimeType == b->mimeType;
         };
         return types == other.types && own == other.own && source == other.source && urls == other.urls
-            && sameImage(image, other.image) && text == other.text;
+            && sameImage(image, other.image) && text == other.text && skipped == other.skipped;
     }
 };
 

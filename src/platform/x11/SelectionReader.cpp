@@ -4,14 +4,17 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace vantor::platform::x11 {
 
 namespace {
 
-// Anything bigger is dropped rather than held in memory twice.
-constexpr qsizetype maxPayloadBytes = qsizetype(256) * 1024 * 1024;
+// Limits of what is not text or image: a list of files, and the small things (the offered
+// targets, markers) that are read before any payload.
+constexpr qsizetype fileListBytes = qsizetype(16) * 1024 * 1024;
+constexpr qsizetype smallPropertyBytes = qsizetype(1) * 1024 * 1024;
 
 const QByteArray concealedType = "org.nspasteboard.ConcealedType";
 const QByteArray transientType = "org.nspasteboard.TransientType";
@@ -40,7 +43,7 @@ SelectionReader::SelectionReader(XcbConnection& connection)
 {
 }
 
-void SelectionReader::start(const FetchRequest& request, xcb_atom_t property, Clock::time_point now)
+void SelectionReader::start(const FetchRequest& request, xcb_atom_t property)
 {
     m_active = true;
     m_request = request;
@@ -49,10 +52,10 @@ void SelectionReader::start(const FetchRequest& request, xcb_atom_t property, Cl
     m_content = {};
     m_result.reset();
     m_plan = { { Step::Targets, { m_x.atom("TARGETS") } } };
-    convertNext(now);
+    convertNext();
 }
 
-void SelectionReader::convertNext(Clock::time_point now)
+void SelectionReader::convertNext()
 {
     if (m_plan.isEmpty()) {
         finish();
@@ -64,10 +67,12 @@ void SelectionReader::convertNext(Clock::time_point now)
     xcb_delete_property(m_x.get(), m_x.window(), m_property);
     xcb_convert_selection(m_x.get(), m_x.window(), m_x.atom("CLIPBOARD"), m_target, m_property, m_convertTime);
     m_x.flush();
-    m_deadline = now + m_timeout;
+    // From now, not from the event that led here: handling that (a long list of targets)
+    // must not use up the owner's time for this conversion.
+    m_deadline = Clock::now() + m_timeout;
 }
 
-void SelectionReader::handleSelectionNotify(const xcb_selection_notify_event_t& event, Clock::time_point now)
+void SelectionReader::handleSelectionNotify(const xcb_selection_notify_event_t& event)
 {
     if (!m_active || m_incremental || event.requestor != m_x.window() || event.selection != m_x.atom("CLIPBOARD")
         || event.target != m_target)
@@ -75,33 +80,68 @@ void SelectionReader::handleSelectionNotify(const xcb_selection_notify_event_t& 
     if (event.property == XCB_ATOM_NONE) {
         // A refusal carries no property of ours; its time tells whether it answers this request.
         if (event.time == m_convertTime || event.time == XCB_CURRENT_TIME)
-            received({}, now);
+            received({});
         return;
     }
     if (event.property != m_property)
         return; // the answer to an abandoned read
-    const PropertyData data = m_x.readProperty(m_x.window(), m_property, true, maxPayloadBytes);
+    const Step step = m_plan.constFirst().step;
+    // Kept until its size is known: deleting an INCR announcement starts the transfer.
+    const PropertyData data = m_x.readProperty(m_x.window(), m_property, false, limitFor(step));
     if (data.ok && data.type == m_x.atom("INCR")) {
-        // Deleting the property (done by the read) asks the owner for the first chunk.
-        m_incremental = true;
-        m_incrementalData = { true, XCB_ATOM_NONE, 8, {} };
-        m_deadline = now + m_timeout;
+        startIncremental(data);
         return;
     }
-    received(data, now);
+    if (data.tooLargeBytes > 0) { // deleted unread by readProperty
+        skip(step, data.tooLargeBytes);
+        return;
+    }
+    xcb_delete_property(m_x.get(), m_x.window(), m_property);
+    received(data);
 }
 
-void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& event, Clock::time_point now)
+void SelectionReader::startIncremental(const PropertyData& announcement)
+{
+    const Step step = m_plan.constFirst().step;
+    // The announcement is the owner's lower bound of the size.
+    quint32 announced = 0;
+    if (announcement.format == 32 && announcement.bytes.size() >= qsizetype(sizeof announced))
+        std::memcpy(&announced, announcement.bytes.constData(), sizeof announced);
+    if (qint64(announced) > qint64(limitFor(step))) {
+        // Left in place, the announcement never starts the transfer: not one byte of the
+        // payload is sent.
+        skip(step, announced);
+        return;
+    }
+    // Deleting the announcement asks the owner for the first chunk.
+    xcb_delete_property(m_x.get(), m_x.window(), m_property);
+    m_x.flush();
+    m_incremental = true;
+    m_incrementalData = { true, XCB_ATOM_NONE, 8, {}, 0 };
+    m_deadline = Clock::now() + m_timeout;
+}
+
+void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& event)
 {
     if (!m_active || !m_incremental || event.window != m_x.window() || event.atom != m_property
         || event.state != XCB_PROPERTY_NEW_VALUE)
         return;
-    const qsizetype room = maxPayloadBytes - m_incrementalData.bytes.size();
+    const Step step = m_plan.constFirst().step;
+    const qsizetype room = limitFor(step) - m_incrementalData.bytes.size();
     const PropertyData chunk = m_x.readProperty(m_x.window(), m_property, true, room);
-    if (!chunk.ok) {
-        qCInfo(lcX11) << "incremental transfer failed or exceeded" << maxPayloadBytes << "bytes";
+    if (chunk.tooLargeBytes > 0) {
+        // More than announced: the transfer is abandoned where it passes the limit.
+        const qint64 total = m_incrementalData.bytes.size() + chunk.tooLargeBytes;
         m_incremental = false;
-        received({}, now);
+        m_incrementalData = {};
+        skip(step, total);
+        return;
+    }
+    if (!chunk.ok) {
+        qCInfo(lcX11) << "incremental transfer of" << m_x.atomName(m_target) << "failed";
+        m_incremental = false;
+        m_incrementalData = {};
+        received({});
         return;
     }
     m_incrementalData.type = chunk.type;
@@ -110,11 +150,42 @@ void SelectionReader::handlePropertyNotify(const xcb_property_notify_event_t& ev
         m_incremental = false;
         // Hand the bytes over rather than share them: a big image would otherwise stay in
         // memory until the next incremental transfer.
-        received(std::exchange(m_incrementalData, PropertyData {}), now);
+        received(std::exchange(m_incrementalData, PropertyData {}));
         return;
     }
     m_incrementalData.bytes.append(chunk.bytes);
-    m_deadline = now + m_timeout;
+    m_deadline = Clock::now() + m_timeout;
+}
+
+qsizetype SelectionReader::limitFor(Step step) const
+{
+    switch (step) {
+    case Step::Text:
+        return qsizetype(m_limits.textBytes) + 1; // room for a terminating NUL, which is not text
+    case Step::Image:
+        return qsizetype(m_limits.imageBytes);
+    case Step::Files:
+        return fileListBytes;
+    case Step::Targets:
+    case Step::Hint:
+    case Step::Source:
+        break;
+    }
+    return smallPropertyBytes;
+}
+
+// A payload above its limit is left unread and reported with its size; anything else that is
+// too large counts as not offered.
+void SelectionReader::skip(Step step, qint64 bytes)
+{
+    qCInfo(lcX11) << "left" << m_x.atomName(m_target) << "of" << bytes << "bytes unread: over the limit";
+    if (step != Step::Text && step != Step::Image) {
+        received({});
+        return;
+    }
+    m_content.skipped = SkippedPayload { step == Step::Text ? SkippedPayload::Kind::Text : SkippedPayload::Kind::Image,
+        bytes };
+    finish();
 }
 
 void SelectionReader::handleDeadline(Clock::time_point now)
@@ -143,7 +214,7 @@ std::optional<ClipboardContent> SelectionReader::takeResult()
     return result;
 }
 
-void SelectionReader::received(const PropertyData& data, Clock::time_point now)
+void SelectionReader::received(const PropertyData& data)
 {
     const Step step = m_plan.constFirst().step;
     Outcome outcome = Outcome::Continue;
@@ -159,7 +230,7 @@ void SelectionReader::received(const PropertyData& data, Clock::time_point now)
         m_plan.first().candidates.removeFirst();
     else
         m_plan.removeFirst();
-    convertNext(now);
+    convertNext();
 }
 
 void SelectionReader::planFromTargets(const PropertyData& data)

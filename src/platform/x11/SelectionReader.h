@@ -30,16 +30,18 @@ class SelectionReader {
 public:
     explicit SelectionReader(XcbConnection& connection);
 
+    // How long the owner has to answer each conversion, counted from when it is asked.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
-    void start(const FetchRequest& request, xcb_atom_t property, Clock::time_point now);
+    void setLimits(const ReadLimits& limits) { m_limits = limits; }
+    void start(const FetchRequest& request, xcb_atom_t property);
     void abandon() { m_active = false; }
     bool isActive() const { return m_active; }
     const FetchRequest& request() const { return m_request; }
     // The same owner took the clipboard again: later conversions ask for the newer content.
     void updateTime(xcb_timestamp_t time) { m_request.time = time; }
 
-    void handleSelectionNotify(const xcb_selection_notify_event_t& event, Clock::time_point now);
-    void handlePropertyNotify(const xcb_property_notify_event_t& event, Clock::time_point now);
+    void handleSelectionNotify(const xcb_selection_notify_event_t& event);
+    void handlePropertyNotify(const xcb_property_notify_event_t& event);
     void handleDeadline(Clock::time_point now);
     std::optional<Clock::time_point> deadline() const;
 
@@ -54,8 +56,11 @@ private:
         QList<xcb_atom_t> candidates;
     };
 
-    void convertNext(Clock::time_point now);
-    void received(const PropertyData& data, Clock::time_point now);
+    void convertNext();
+    void received(const PropertyData& data);
+    void startIncremental(const PropertyData& announcement);
+    qsizetype limitFor(Step step) const;
+    void skip(Step step, qint64 bytes);
     void planFromTargets(const PropertyData& data);
     void addConversion(Step step, const QList<QByteArray>& preferred, const QList<xcb_atom_t>& offered);
     QList<QByteArray> imagePreference(const QList<QByteArray>& offeredNames) const;
@@ -65,6 +70,7 @@ private:
 
     XcbConnection& m_x;
     std::chrono::milliseconds m_timeout { 1000 };
+    ReadLimits m_limits;
     bool m_active = false;
     FetchRequest m_request;
     xcb_atom_t m_property = XCB_NONE;

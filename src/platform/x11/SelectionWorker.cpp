@@ -91,6 +91,12 @@ void SelectionWorker::write(const SelectionOffer& offer)
     wake();
 }
 
+void SelectionWorker::setReadLimits(const ReadLimits& limits)
+{
+    m_textLimit = limits.textBytes;
+    m_imageLimit = limits.imageBytes;
+}
+
 void SelectionWorker::wake()
 {
     if (m_wakeFd < 0)
@@ -182,13 +188,13 @@ void SelectionWorker::dispatch(const xcb_generic_event_t& event, Clock::time_poi
     }
     switch (type) {
     case XCB_SELECTION_NOTIFY:
-        m_reader.handleSelectionNotify(reinterpret_cast<const xcb_selection_notify_event_t&>(event), now);
+        m_reader.handleSelectionNotify(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
         collectResult();
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (!m_server.handlePropertyNotify(notify, now))
-            m_reader.handlePropertyNotify(notify, now);
+            m_reader.handlePropertyNotify(notify);
         collectResult();
         break;
     }
@@ -254,7 +260,8 @@ void SelectionWorker::startFetch(Clock::time_point now)
     m_lastFetchOwner = request.owner;
     // A fresh property per read keeps late answers to an abandoned read out of this one.
     const QByteArray property = "VANTOR_SELECTION_" + QByteArray::number(m_fetchSerial++ % readProperties);
-    m_reader.start(request, m_x.atom(property), now);
+    m_reader.setLimits({ m_textLimit.load(), m_imageLimit.load() });
+    m_reader.start(request, m_x.atom(property));
 }
 
 void SelectionWorker::collectResult()

@@ -54,6 +54,7 @@ public:
     void setFetchInterval(std::chrono::milliseconds interval) { m_baseInterval = interval; }
     void setNewOwnerInterval(std::chrono::milliseconds interval) { m_newOwnerInterval = interval; }
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void setReadLimits(const ReadLimits& limits);
     void write(const SelectionOffer& offer);
 
 private:
@@ -88,6 +89,8 @@ private:
     std::atomic<std::chrono::milliseconds> m_baseInterval { std::chrono::milliseconds(150) };
     std::atomic<std::chrono::milliseconds> m_newOwnerInterval { std::chrono::milliseconds(0) };
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
+    std::atomic<qint64> m_textLimit { ReadLimits {}.textBytes };
+    std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };
 
     std::mutex m_writesMutex;
     QList<SelectionOffer> m_writes; // guarded by m_writesMutex

@@ -45,6 +45,8 @@ public:
     QList<QUrl> urls() const override;
     std::optional<PasteboardImage> image() const override;
     std::optional<QString> plainText() const override;
+    void setReadLimits(const ReadLimits& limits) override;
+    std::optional<SkippedPayload> skippedPayload() const override;
 
     void writeText(const QString& text) override;
     void writeFile(const QString& path) override;

@@ -143,15 +143,22 @@ PropertyData XcbConnection::readProperty(xcb_window_t window, xcb_atom_t propert
     PropertyData data;
     uint32_t offset = 0; // in 32-bit units, as the protocol counts
     for (;;) {
+        // Never ask for more than the limit allows: the length of the rest comes with the reply.
+        const qsizetype room = std::max<qsizetype>(limit - data.bytes.size(), 0);
+        const uint32_t units = uint32_t(std::min<qsizetype>(room / 4 + 1, 1 << 20));
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
-            xcb_get_property(m_connection, remove, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, 1 << 20),
+            xcb_get_property(m_connection, remove, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, units),
             nullptr));
         if (!reply)
             return {};
         const int length = xcb_get_property_value_length(reply.get());
-        if (data.bytes.size() + length + qsizetype(reply->bytes_after) > limit) {
+        const qint64 whole = qint64(data.bytes.size()) + length + qint64(reply->bytes_after);
+        if (whole > limit) {
             xcb_delete_property(m_connection, window, property);
-            return {};
+            PropertyData tooLarge;
+            tooLarge.type = reply->type;
+            tooLarge.tooLargeBytes = whole;
+            return tooLarge;
         }
         data.ok = true;
         data.type = reply->type;

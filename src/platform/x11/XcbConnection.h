@@ -16,6 +16,7 @@ struct PropertyData {
     xcb_atom_t type = XCB_ATOM_NONE;
     uint8_t format = 0;
     QByteArray bytes;
+    qint64 tooLargeBytes = 0; // the property's whole length when it was too large to read
 };
 
 // An X connection of its own with a small unmapped window: the clipboard worker's
@@ -41,7 +42,8 @@ public:
     QList<QByteArray> atomNames(const QList<xcb_atom_t>& atoms);
 
     // Reads a whole property (several requests for big ones); `remove` deletes it after the
-    // last part. Properties longer than `limit` bytes are not read.
+    // last part. A property longer than `limit` bytes is deleted after at most `limit` + 4
+    // of its bytes were fetched, and its length is reported.
     PropertyData readProperty(xcb_window_t window, xcb_atom_t property, bool remove, qsizetype limit);
 
     void flush();
