@@ -276,6 +276,13 @@ Item {
                 text: qsTrId("history.empty")
             }
             EmptyState {
+                objectName: "historyUnavailable"
+                visible: panel.contentModel.content === PanelTypes.Content.Unavailable
+                symbol: "exclamationmark.triangle"
+                symbolSize: 24
+                text: qsTrId("history.unavailable").arg(panel.contentModel.storeProblem)
+            }
+            EmptyState {
                 objectName: "pinnedEmpty"
                 visible: panel.contentModel.content === PanelTypes.Content.PinnedEmpty
                 symbol: "star"

@@ -76,6 +76,13 @@ bool AppDelegate::start(QString* error)
         if (self && self->m_router->isAnyOpen())
             self->m_history->reload();
     };
+    ClipHistory* history = m_history.get();
+    connect(m_monitor.get(), &ClipboardMonitor::storeProblemChanged, this, [self, history](const QString& problem) {
+        history->setWriteProblem(problem);
+        if (self && !problem.isEmpty())
+            //% "Copies are not being saved: the history cannot be written"
+            self->showToast(qtTrId("toast.storeFailing"));
+    });
     m_monitor->start();
     createFloatingPanel();
     createToastsAndPasting();

@@ -25,10 +25,20 @@ void ClipHistory::reload()
 {
     try {
         m_items = m_store.fetchAll(fetchLimit);
+        m_loadProblem.clear();
     } catch (const StoreError& error) {
         logLine(QStringLiteral("Vantor: Verlauf konnte nicht geladen werden: ") + error.message());
         m_items.clear();
+        m_loadProblem = error.message();
     }
+    Q_EMIT changed();
+}
+
+void ClipHistory::setWriteProblem(const QString& problem)
+{
+    if (problem == m_writeProblem)
+        return;
+    m_writeProblem = problem;
     Q_EMIT changed();
 }
 

@@ -28,6 +28,11 @@ public:
 
     ClipStore& store() const { return m_store; }
 
+    // Why the history cannot be read or written right now; empty while it works. Reading
+    // problems come from the latest reload, writing problems are reported by whoever writes.
+    QString problem() const { return m_loadProblem.isEmpty() ? m_writeProblem : m_loadProblem; }
+    void setWriteProblem(const QString& problem);
+
     // Reads the history from the store; on failure the list is empty and the error logged.
     void reload();
 
@@ -41,12 +46,15 @@ public:
     void movePin(const ClipItem& item, const ClipItem& target);
 
 Q_SIGNALS:
-    // After every reload, even with equal content: views redraw on each.
+    // After every reload, even with equal content: views redraw on each; and when problem()
+    // changes.
     void changed();
 
 private:
     ClipStore& m_store;
     QList<ClipItem> m_items;
+    QString m_loadProblem;
+    QString m_writeProblem;
 };
 
 } // namespace vantor

@@ -192,6 +192,7 @@ bool ClipboardMonitor::storeFiles(const QList<QUrl>& urls, const Source& source)
             deliver(m_store.insert(item), m_lastChangeCount);
         } catch (const StoreError& error) {
             logLine(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: ") + error.message());
+            setStoreProblem(error.message());
         }
     }
     return true;
@@ -218,6 +219,7 @@ void ClipboardMonitor::storeText(const QString& text, const Source& source)
         deliver(m_store.insert(item), m_lastChangeCount);
     } catch (const StoreError& error) {
         logLine(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: ") + error.message());
+        setStoreProblem(error.message());
     }
 }
 
@@ -254,7 +256,11 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, const QString& 
         const QString fileName = ClipStore::newImageFileName();
         QFile file(imagesDirectory + QLatin1Char('/') + fileName);
         if (!platform::openNewPrivateFile(file) || file.write(png) != png.size()) {
-            logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + file.errorString());
+            const QString problem = file.errorString();
+            logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + problem);
+            file.remove();
+            QMetaObject::invokeMethod(
+                self.data(), [self, problem] { if (self) self->setStoreProblem(problem); }, Qt::QueuedConnection);
             return;
         }
         file.close();
@@ -270,12 +276,25 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, const QString& 
                 Qt::QueuedConnection);
         } catch (const StoreError& error) {
             logLine(QStringLiteral("Vantor: Bild konnte nicht abgelegt werden: ") + error.message());
+            QMetaObject::invokeMethod(
+                self.data(), [self, problem = error.message()] { if (self) self->setStoreProblem(problem); },
+                Qt::QueuedConnection);
         }
     });
 }
 
+void ClipboardMonitor::setStoreProblem(const QString& problem)
+{
+    // Announced when writing starts failing and when it works again, not for every copy.
+    if (problem.isEmpty() == m_storeProblem.isEmpty())
+        return;
+    m_storeProblem = problem;
+    Q_EMIT storeProblemChanged(problem);
+}
+
 void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
 {
+    setStoreProblem({});
     // Only the first clip of a change is the newest (files count down from it).
     if (changeCount != m_newestRecordedChange) {
         m_newestRecorded = stored;

@@ -56,10 +56,17 @@ public:
     // served again when that content's owner quits.
     std::optional<ClipItem> recordedFrom(qint64 changeCount) const;
 
+    // Why the latest copy could not be stored; empty while copies are stored.
+    QString storeProblem() const { return m_storeProblem; }
+
     // Waits for image work that is still running (tests, shutdown).
     void waitForBackgroundWork();
 
     void setClockForTesting(Clock clock) { m_now = std::move(clock); }
+
+Q_SIGNALS:
+    // Storing copies started failing (with why) or works again (empty).
+    void storeProblemChanged(const QString& problem);
 
 private:
     struct Source {
@@ -76,6 +83,7 @@ private:
     void skipOversized(const platform::SkippedPayload& skipped);
     void storeImageOffMain(const QByteArray& data, const QString& mimeType, const Source& source);
     void deliver(const ClipItem& stored, qint64 changeCount);
+    void setStoreProblem(const QString& problem);
 
     ClipStore& m_store;
     platform::Pasteboard& m_pasteboard;
@@ -90,6 +98,7 @@ private:
     std::optional<platform::RunningApplication> m_previousFrontmost;
     QDateTime m_frontmostSince;
     bool m_started = false;
+    QString m_storeProblem;
 
     // The newest clip this monitor stored and the change it came from.
     std::optional<ClipItem> m_newestRecorded;

@@ -139,6 +139,16 @@ What you copy shows up here.</source>
         <translation>Noch nichts kopiert.
 Was du kopierst, erscheint hier.</translation>
     </message>
+    <message id="history.unavailable">
+        <source>The history cannot be written.
+%1</source>
+        <translation>Der Verlauf kann nicht gespeichert werden.
+%1</translation>
+    </message>
+    <message id="toast.storeFailing">
+        <source>Copies are not being saved: the history cannot be written</source>
+        <translation>Kopien werden nicht gespeichert: Der Verlauf kann nicht geschrieben werden</translation>
+    </message>
     <message id="pinned.empty">
         <source>No pinned clips yet.
 Pin a clip with its star to keep it here.</source>

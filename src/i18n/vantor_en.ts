@@ -139,6 +139,16 @@ What you copy shows up here.</source>
         <translation>Nothing copied yet.
 What you copy shows up here.</translation>
     </message>
+    <message id="history.unavailable">
+        <source>The history cannot be written.
+%1</source>
+        <translation>The history cannot be written.
+%1</translation>
+    </message>
+    <message id="toast.storeFailing">
+        <source>Copies are not being saved: the history cannot be written</source>
+        <translation>Copies are not being saved: the history cannot be written</translation>
+    </message>
     <message id="pinned.empty">
         <source>No pinned clips yet.
 Pin a clip with its star to keep it here.</source>

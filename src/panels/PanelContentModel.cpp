@@ -196,7 +196,7 @@ PanelContentModel::ContentState PanelContentModel::contentState() const
         break;
     }
     if (m_tabs.source(Tab::History).totalCount() == 0)
-        return ContentState::HistoryEmpty;
+        return m_history.problem().isEmpty() ? ContentState::HistoryEmpty : ContentState::Unavailable;
     return m_rows.isEmpty() ? ContentState::NoResults : ContentState::List;
 }
 
@@ -212,6 +212,11 @@ QString PanelContentModel::countText() const
         return qtTrId("footer.count.one");
     //% "%1 clips"
     return qtTrId("footer.count").arg(n);
+}
+
+QString PanelContentModel::storeProblem() const
+{
+    return m_history.problem();
 }
 
 bool PanelContentModel::hasPinnedItems() const

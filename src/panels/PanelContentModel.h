@@ -27,6 +27,8 @@ class PanelContentModel : public QAbstractListModel {
     // What the tab shows: its list, one of the empty states, or the shelf.
     Q_PROPERTY(vantor::PanelTypes::Content content READ contentState NOTIFY contentChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY contentChanged)
+    // Why the history cannot be read or written; empty while it works.
+    Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY contentChanged)
     Q_PROPERTY(bool hasPinnedItems READ hasPinnedItems NOTIFY contentChanged)
     Q_PROPERTY(bool shelfEmpty READ shelfEmpty NOTIFY contentChanged)
     // The category chips: [{category: raw value ("" for all), label}], empty when fewer than
@@ -66,6 +68,7 @@ public:
     void setTab(PanelTypes::Tab tab) { m_session.setActiveTab(tab); }
     ContentState contentState() const;
     QString countText() const;
+    QString storeProblem() const;
     bool hasPinnedItems() const;
     // There is no shelf yet: it is always empty.
     bool shelfEmpty() const { return true; }

@@ -114,6 +114,13 @@ const QHash<QString, Draw>& drawings()
              strokePath(p, polyline({{15, 15}, {20.5, 20.5}}), 2.8);
          }},
         {QStringLiteral("star"), [](QPainter& p) { strokePath(p, starPath(), 2); }},
+        {QStringLiteral("exclamationmark.triangle"), [](QPainter& p) {
+             QPainterPath triangle = polyline({{12, 3.5}, {21.5, 20}, {2.5, 20}});
+             triangle.closeSubpath();
+             strokePath(p, triangle, 2);
+             strokePath(p, polyline({{12, 9.5}, {12, 14.2}}), 2.2);
+             p.fillPath(circle({12, 17.2}, 1.3), p.brush());
+         }},
         {QStringLiteral("star.fill"), [](QPainter& p) {
              p.fillPath(starPath(), p.brush());
              strokePath(p, starPath(), 1.4);

@@ -14,7 +14,8 @@ QML_ELEMENT
 enum class Tab { History, Pinned, Shelf };
 Q_ENUM_NS(Tab)
 
-enum class Content { List, HistoryEmpty, PinnedEmpty, NoResults, Shelf };
+// Unavailable: the history is empty because it cannot be read or written.
+enum class Content { List, HistoryEmpty, PinnedEmpty, NoResults, Shelf, Unavailable };
 Q_ENUM_NS(Content)
 
 } // namespace PanelTypes

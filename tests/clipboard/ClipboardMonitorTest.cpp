@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -359,6 +360,33 @@ TEST_F(ClipboardMonitorTest, PayloadsOverTheLimitsAreLeftUnreadAndTheNextCopyIsR
     m_pasteboard.copyText(QStringLiteral("a normal copy"));
     ASSERT_EQ(history().size(), 1);
     EXPECT_EQ(history()[0].text, QStringLiteral("a normal copy"));
+}
+
+TEST_F(ClipboardMonitorTest, SaysOnceWhenStoringStartsFailingAndWhenItWorksAgain)
+{
+    QSignalSpy problems(m_monitor.get(), &ClipboardMonitor::storeProblemChanged);
+    const QString path = m_dir.path() + QStringLiteral("/history.sqlite");
+    const auto exec = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    // Every write fails, as on a full disk, until the cause is gone.
+    exec("CREATE TRIGGER full BEFORE INSERT ON clip BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    m_pasteboard.copyText(QStringLiteral("first lost"));
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("second lost"));
+    ASSERT_EQ(problems.count(), 1) << "one notice, not one per copy";
+    EXPECT_TRUE(problems.at(0).at(0).toString().contains(QStringLiteral("full")));
+    EXPECT_FALSE(m_monitor->storeProblem().isEmpty());
+
+    exec("DROP TRIGGER full");
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("stored again"));
+    ASSERT_EQ(problems.count(), 2);
+    EXPECT_TRUE(problems.at(1).at(0).toString().isEmpty());
+    EXPECT_EQ(history().size(), 1);
 }
 
 TEST_F(ClipboardMonitorTest, LogsStoreFailuresAndGoesOn)

@@ -157,6 +157,24 @@ TEST_F(PanelContentModelTest, ContentStateByTabHistoryAndSearch)
     }
 }
 
+TEST_F(PanelContentModelTest, AnEmptyHistoryThatCannotBeWrittenSaysWhy)
+{
+    content();
+    EXPECT_EQ(content().contentState(), State::HistoryEmpty);
+    model().history.setWriteProblem(QStringLiteral("database or disk is full"));
+    EXPECT_EQ(content().contentState(), State::Unavailable);
+    EXPECT_EQ(content().storeProblem(), QStringLiteral("database or disk is full"));
+    addText(QStringLiteral("stored again"));
+    model().history.setWriteProblem({});
+    model().reload();
+    EXPECT_EQ(content().contentState(), State::List);
+
+    breakDatabase();
+    model().reload();
+    EXPECT_EQ(content().contentState(), State::Unavailable) << "a history that cannot be read";
+    EXPECT_FALSE(content().storeProblem().isEmpty());
+}
+
 TEST_F(PanelContentModelTest, CountTextCountsTheWholeHistory)
 {
     content();
