@@ -137,7 +137,7 @@ void FloatPanelController::prepare()
     if (m_panel)
         return;
     createPanel();
-    // A window's first showing waits for the window manager to take it on, which takes
+    // A window's first showing sets up its graphics and draws the whole view, which takes
     // longer than a user waits before typing. It is done once out of sight, so that the
     // first opening is as quick as the later ones and holds the keyboard before the first key.
     const QSizeF panel = sizeFromSettings(m_settings);
@@ -258,7 +258,9 @@ void FloatPanelController::setContentSource(const QUrl& source)
 
 void FloatPanelController::createPanel()
 {
-    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::Floating);
+    // Above every window, full-screen ones included, like the launchers and menus that bypass
+    // the window manager: none keeps a managed window above a focused full-screen one.
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
     m_panel->setTitle(QStringLiteral("Vantor"));
     const QVariantMap properties{
         {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},

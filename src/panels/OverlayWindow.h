@@ -29,7 +29,8 @@ public:
     enum class Level {
         // Above ordinary windows; managed by the window manager.
         Floating,
-        // Above every window, full-screen ones included: bypasses the window manager.
+        // Above every window, focused full-screen ones included: bypasses the window manager
+        // (override-redirect), which would stack a focused full-screen window over it.
         AboveFullScreen,
     };
 
