@@ -25,6 +25,8 @@ Item {
     property QtObject contentModel
     property QtObject session
     readonly property QtObject content: loader.item
+    // The content view was asked for and did not load: the panel is not to be shown.
+    readonly property bool contentFailed: loader.status === Loader.Error
     // The initial properties arrive one by one: the content is made once all are there.
     property bool completed: false
 

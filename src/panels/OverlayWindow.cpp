@@ -109,7 +109,10 @@ QRegion OverlayWindow::visibleRegion() const
 {
     const QRect window(QPoint(0, 0), size());
     const QQuickItem* root = rootObject();
-    const QVariant rect = root != nullptr ? root->property("visibleRect") : QVariant();
+    // A view that did not load draws nothing, so nothing of the window may take a click.
+    if (root == nullptr)
+        return {};
+    const QVariant rect = root->property("visibleRect");
     if (!rect.isValid())
         return window;
     const qreal radius = root->property("visibleRadius").toReal();

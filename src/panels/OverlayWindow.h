@@ -49,7 +49,8 @@ public:
     // Whether the latest show found a compositor and so left the undrawn part see-through.
     bool isTranslucent() const { return m_translucent; }
 
-    // The drawn part in window coordinates: the whole window unless the view says otherwise.
+    // The drawn part in window coordinates: the whole window unless the view says otherwise,
+    // nothing without a view.
     QRegion visibleRegion() const;
     // The part that takes clicks.
     QRegion inputRegion() const;
