@@ -295,6 +295,8 @@ void FloatPanelController::createPanel()
     // the window manager: none keeps a managed window above a focused full-screen one.
     m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
     m_panel->setTitle(QStringLiteral("Vantor"));
+    // Text over busy windows stays readable through a thin fill only where they are blurred.
+    m_panel->setBlurBehind(true);
     const QVariantMap properties{
         {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
         {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
@@ -313,6 +315,7 @@ void FloatPanelController::syncView()
     view->setProperty("anchor", m_state.anchor());
     view->setProperty("transparency", m_transparency);
     view->setProperty("translucent", m_panel->isTranslucent());
+    view->setProperty("blurBehind", m_panel->isBlurred());
     // The motion first: the view animates the change of "open" with it.
     view->setProperty("reducedMotion", m_state.reducedMotion());
     view->setProperty("open", m_state.isOpen());

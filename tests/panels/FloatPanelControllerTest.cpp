@@ -582,5 +582,35 @@ TEST_F(FloatPanelControllerTest, WindowStaysAboveFullScreenWindows)
     EXPECT_TRUE(m_controller->panel()->flags().testFlag(Qt::BypassWindowManagerHint));
 }
 
+// Where the compositor blurs the windows below, the panel asks for it under its body and
+// keeps its thin material; elsewhere it covers them thickly enough for its text to stay
+// readable, and the less transparent settings stay less see-through than that.
+TEST_F(FloatPanelControllerTest, ThinMaterialOnlyOverBlurredWindows)
+{
+    const auto seeThrough = [&](double transparency) {
+        EXPECT_TRUE(m_settings->setCursorTransparency(transparency));
+        openAt({2000, 500});
+        const double material = view()->property("materialOpacity").toDouble();
+        const double blurred = m_effects.blurBehind(*m_controller->panel()).has_value();
+        const double backing = std::max(1 - transparency, view()->property("backingMinimum").toDouble());
+        closeFully();
+        return std::pair((1 - backing) * (1 - material) * (1 - (1 - transparency) * 0.55), blurred);
+    };
+    const auto [sharp, sharpBlurred] = seeThrough(1);
+    EXPECT_FALSE(sharpBlurred);
+    EXPECT_NEAR(sharp, 0.08, 1e-4);
+    EXPECT_LT(seeThrough(0.5).first, sharp);
+
+    m_effects.setBlurOffered(true);
+    const auto [thin, blurred] = seeThrough(1);
+    EXPECT_TRUE(blurred);
+    EXPECT_NEAR(thin, 0.85 * 0.45, 1e-4);
+    openAt({2000, 500});
+    EXPECT_TRUE(view()->property("blurBehind").toBool());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view()->property("visibleRect").toRectF() == QRectF(80, 80, 400, 380); }, waitMs));
+    EXPECT_EQ(m_effects.blurBehind(*m_controller->panel()), m_controller->panel()->visibleRegion());
+}
+
 } // namespace
 } // namespace vantor
