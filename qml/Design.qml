@@ -23,6 +23,12 @@ QtObject {
     readonly property color footerDivider: Qt.rgba(1, 1, 1, 0.06)
     readonly property color keyChipBackground: Qt.rgba(1, 1, 1, 0.09)
 
+    // The floating panel's thin material, laid over the windows below it.
+    readonly property color panelMaterial: Qt.rgba(28 / 255, 28 / 255, 34 / 255, 0.55)
+    // The most of the windows below that shows through the panel where they are not blurred:
+    // more, and their sharp detail drowns the panel's text.
+    readonly property real panelUnblurredSeeThrough: 0.08
+
     // The clipboard panel's content: plates, badges and tiles.
     readonly property color searchBackground: Qt.rgba(1, 1, 1, 0.06)
     readonly property color actionButtonBackground: Qt.rgba(1, 1, 1, 0.10)

@@ -19,12 +19,20 @@ Item {
     // Whether a compositor blends the window with what lies below. Without one the panel is
     // drawn opaque and without its soft shadow.
     property bool translucent: true
+    // Whether the compositor blurs what lies below the panel. Without the blur the sharp
+    // detail of busy windows shows through a thin fill and drowns the panel's text, so the
+    // fill is thickened: at the most transparent setting no more than
+    // Design.panelUnblurredSeeThrough of what lies below shows through, and the less
+    // transparent settings keep their place below that.
+    property bool blurBehind: false
 
     // Handed to the content view, which is shown once both its source and its model are set.
     property url contentSource
     property QtObject contentModel
     property QtObject session
     readonly property QtObject content: loader.item
+    // The content view was asked for and did not load: the panel is not to be shown.
+    readonly property bool contentFailed: loader.status === Loader.Error
     // The initial properties arrive one by one: the content is made once all are there.
     property bool completed: false
 
@@ -38,8 +46,17 @@ Item {
                                                 panel.width * zoom.xScale, panel.height * zoom.yScale)
     readonly property real visibleRadius: cornerRadius * zoom.xScale
 
-    // No blur behind windows here: the thin material is a thin dark fill.
-    readonly property color material: Qt.rgba(28 / 255, 28 / 255, 34 / 255, 0.55)
+    // The thin material: a dark fill over the (blurred) windows below.
+    readonly property real backingMinimum: 0.15
+    readonly property real materialOpacity: {
+        const thin = Design.panelMaterial.a
+        if (blurBehind)
+            return thin
+        const mostSeeThrough = (1 - backingMinimum) * (1 - thin)
+        return 1 - (1 - thin) * Math.min(1, Design.panelUnblurredSeeThrough / mostSeeThrough)
+    }
+    readonly property color material: Qt.rgba(Design.panelMaterial.r, Design.panelMaterial.g,
+                                              Design.panelMaterial.b, materialOpacity)
     readonly property real shadowBlur: 26
     readonly property real shadowOffset: 12
     readonly property real shadowMargin: 80
@@ -82,7 +99,7 @@ Item {
         Canvas {
             id: shadow
 
-            readonly property real backing: Math.max(1 - root.transparency, 0.15)
+            readonly property real backing: Math.max(1 - root.transparency, root.backingMinimum)
             readonly property real darkness: (1 - 0.5 * root.transparency) * 0.45
 
             x: -root.shadowMargin

@@ -102,6 +102,13 @@ void FloatPanelController::open(const PanelOpening& opening)
     QScreen* screen = screenAt(globalPosition);
     if (screen == nullptr)
         return;
+    if (!m_panel)
+        createPanel();
+    // A panel without its view would be an invisible window that takes clicks and keys.
+    if (!viewLoaded()) {
+        reportBrokenView();
+        return;
+    }
     m_previousWindow = windowToRestore();
 
     m_session.reset(true);
@@ -116,8 +123,6 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
 
-    if (!m_panel)
-        createPanel();
     // Opened again while closing: the window stays where it is until it moves below.
     if (m_orderOutTask)
         m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
@@ -137,7 +142,11 @@ void FloatPanelController::prepare()
     if (m_panel)
         return;
     createPanel();
-    // A window's first showing waits for the window manager to take it on, which takes
+    if (!viewLoaded()) {
+        reportBrokenView();
+        return;
+    }
+    // A window's first showing sets up its graphics and draws the whole view, which takes
     // longer than a user waits before typing. It is done once out of sight, so that the
     // first opening is as quick as the later ones and holds the keyboard before the first key.
     const QSizeF panel = sizeFromSettings(m_settings);
@@ -247,26 +256,54 @@ void FloatPanelController::setContentModel(QObject* model)
     m_contentModel = model;
     if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
         view->setProperty("contentModel", QVariant::fromValue(model));
+    closeIfViewBroken();
 }
 
 void FloatPanelController::setContentSource(const QUrl& source)
 {
     m_contentSource = source;
+    m_brokenViewReported = false;
     if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
         view->setProperty("contentSource", source);
+    closeIfViewBroken();
+}
+
+void FloatPanelController::closeIfViewBroken()
+{
+    if (!m_open || viewLoaded())
+        return;
+    reportBrokenView();
+    close();
+}
+
+bool FloatPanelController::viewLoaded() const
+{
+    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
+    return view != nullptr && !view->property("contentFailed").toBool();
+}
+
+void FloatPanelController::reportBrokenView()
+{
+    if (std::exchange(m_brokenViewReported, true))
+        return;
+    qCWarning(lcPanels) << "the floating panel's view did not load; the panel stays closed";
 }
 
 void FloatPanelController::createPanel()
 {
-    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::Floating);
+    // Above every window, full-screen ones included, like the launchers and menus that bypass
+    // the window manager: none keeps a managed window above a focused full-screen one.
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
     m_panel->setTitle(QStringLiteral("Vantor"));
+    // Text over busy windows stays readable through a thin fill only where they are blurred.
+    m_panel->setBlurBehind(true);
     const QVariantMap properties{
         {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
         {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
         {QStringLiteral("contentSource"), m_contentSource},
     };
-    if (!m_panel->loadView(QStringLiteral("FloatPanelRoot"), properties))
-        qCWarning(lcPanels) << "the floating panel's view did not load; the panel shows nothing";
+    // A view that does not load is reported where the panel would show it.
+    m_panel->loadView(QStringLiteral("FloatPanelRoot"), properties);
 }
 
 void FloatPanelController::syncView()
@@ -278,6 +315,7 @@ void FloatPanelController::syncView()
     view->setProperty("anchor", m_state.anchor());
     view->setProperty("transparency", m_transparency);
     view->setProperty("translucent", m_panel->isTranslucent());
+    view->setProperty("blurBehind", m_panel->isBlurred());
     // The motion first: the view animates the change of "open" with it.
     view->setProperty("reducedMotion", m_state.reducedMotion());
     view->setProperty("open", m_state.isOpen());

@@ -87,7 +87,8 @@ public:
     // The object the content view works through; handed to it as `contentModel`. Without
     // one the panel shows no content, so it is set before the first opening.
     void setContentModel(QObject* model);
-    // The content view: the Vantor module's "PanelView" unless set otherwise (tests).
+    // The content view: the Vantor module's "PanelView" unless set otherwise (tests). While
+    // it (or the panel's own view) does not load, the panel stays closed.
     void setContentSource(const QUrl& source);
     QUrl contentSource() const { return m_contentSource; }
 
@@ -102,6 +103,12 @@ public:
 private:
     static QScreen* screenAt(QPoint position);
     void createPanel();
+    // Whether the window shows the panel: its view and the content view in it loaded.
+    bool viewLoaded() const;
+    // Logs once per content source that the panel cannot be shown.
+    void reportBrokenView();
+    // A content view that stopped loading takes the open panel off the screen.
+    void closeIfViewBroken();
     void syncView();
     void finishOpening();
     void orderOut();
@@ -128,6 +135,7 @@ private:
     QPointer<QObject> m_contentModel;
     QUrl m_contentSource;
     double m_transparency = 1;
+    bool m_brokenViewReported = false;
 
     bool m_open = false;
     QRectF m_panelRect;

@@ -12,6 +12,8 @@
 #include <QSurfaceFormat>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <utility>
+
 Q_IMPORT_QML_PLUGIN(VantorPlugin)
 
 namespace vantor {
@@ -109,7 +111,10 @@ QRegion OverlayWindow::visibleRegion() const
 {
     const QRect window(QPoint(0, 0), size());
     const QQuickItem* root = rootObject();
-    const QVariant rect = root != nullptr ? root->property("visibleRect") : QVariant();
+    // A view that did not load draws nothing, so nothing of the window may take a click.
+    if (root == nullptr)
+        return {};
+    const QVariant rect = root->property("visibleRect");
     if (!rect.isValid())
         return window;
     const qreal radius = root->property("visibleRadius").toReal();
@@ -125,9 +130,13 @@ void OverlayWindow::showEvent(QShowEvent* event)
 {
     // The native window exists but is not mapped yet: settle the look before the first frame.
     m_translucent = m_effects.compositorActive(*this);
+    const bool wasBlurred = std::exchange(m_blurred, m_blurWanted && m_translucent && m_effects.blurBehindAvailable(*this));
     stopClipboardWatchers();
     m_appliedMask.reset();
     m_appliedInput.reset();
+    if (wasBlurred && !m_blurred)
+        m_effects.setBlurBehind(*this, QRegion());
+    m_appliedBlur.reset();
     updateShapes();
     // A reparenting window manager takes the input shape over to its frame only when it
     // changes after the window is managed, so it is set again after the first frame.
@@ -160,6 +169,10 @@ void OverlayWindow::updateShapes()
     }
     if (handle() != nullptr && m_appliedInput != inputRegion())
         applyInputShape();
+    if (handle() != nullptr && m_blurred && m_appliedBlur != visible) {
+        m_effects.setBlurBehind(*this, visible);
+        m_appliedBlur = visible;
+    }
 }
 
 void OverlayWindow::applyInputShape()

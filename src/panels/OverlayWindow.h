@@ -23,13 +23,15 @@ class WindowEffects;
 // part of the window. Only that part takes clicks; elsewhere they reach the window below.
 // Where a compositor runs the rest is see-through; without one translucent pixels would show
 // black, so the window is then cut to the drawn part (and the view paints that part opaque).
+// A window may ask for what lies below its drawn part to be blurred.
 class OverlayWindow : public QQuickView {
     Q_OBJECT
 public:
     enum class Level {
         // Above ordinary windows; managed by the window manager.
         Floating,
-        // Above every window, full-screen ones included: bypasses the window manager.
+        // Above every window, focused full-screen ones included: bypasses the window manager
+        // (override-redirect), which would stack a focused full-screen window over it.
         AboveFullScreen,
     };
 
@@ -48,7 +50,14 @@ public:
     // Whether the latest show found a compositor and so left the undrawn part see-through.
     bool isTranslucent() const { return m_translucent; }
 
-    // The drawn part in window coordinates: the whole window unless the view says otherwise.
+    // Asks the compositor to blur what lies below the drawn part, where it can; taken up at
+    // the next show.
+    void setBlurBehind(bool wanted) { m_blurWanted = wanted; }
+    // Whether the latest show found the blur and asked for it.
+    bool isBlurred() const { return m_blurred; }
+
+    // The drawn part in window coordinates: the whole window unless the view says otherwise,
+    // nothing without a view.
     QRegion visibleRegion() const;
     // The part that takes clicks.
     QRegion inputRegion() const;
@@ -68,6 +77,9 @@ private:
     platform::WindowEffects& m_effects;
     bool m_ignoresMouse = false;
     bool m_translucent = false;
+    bool m_blurWanted = false;
+    bool m_blurred = false;
+    std::optional<QRegion> m_appliedBlur;
     // Set by every show: the input shape is applied again once the window has drawn.
     bool m_inputShapePending = false;
     std::optional<QRegion> m_appliedInput;

@@ -57,6 +57,10 @@ void ToastController::show(const QString& message)
     QScreen* screen = activeScreen();
     if (!m_panel)
         createPanel();
+    // Without its view the toast window would only be an empty (or, without a compositor,
+    // black) box on the screen.
+    if (m_panel->rootObject() == nullptr)
+        return;
     if (screen != nullptr) {
         const QRect frame = screen->geometry();
         const QPoint origin(frame.x() + frame.width() / 2 - windowSize.width() / 2, frame.y() + topOffset);
@@ -78,7 +82,7 @@ void ToastController::createPanel()
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);
     if (!m_panel->loadView(QStringLiteral("Toast")))
-        qCWarning(lcPanels) << "the toast view did not load; toasts show an empty window";
+        qCWarning(lcPanels) << "the toast view did not load; no toast is shown";
     syncView();
 }
 

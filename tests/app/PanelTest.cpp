@@ -63,6 +63,45 @@ bool keyboardIsHeldElsewhere()
     return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
+// The toast's window when it is on screen.
+QString toastWindow()
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^Vantor toast$")})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
+// Whether `upper` is drawn over `lower`: the root window's children in stacking order,
+// bottom first, each window standing for the child of the root that holds it (a window
+// manager's frame around a managed window).
+bool stackedAbove(const QString& upper, const QString& lower)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto query = [connection](xcb_window_t window) {
+        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    };
+    const auto topLevel = [&](xcb_window_t window) {
+        for (auto tree = query(window); tree && tree->parent != root && tree->parent != XCB_WINDOW_NONE;
+             tree = query(window))
+            window = tree->parent;
+        return window;
+    };
+    const xcb_window_t top = topLevel(xcb_window_t(upper.toUInt()));
+    const xcb_window_t bottom = topLevel(xcb_window_t(lower.toUInt()));
+    const auto tree = query(root);
+    int topIndex = -1;
+    int bottomIndex = -1;
+    const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+    for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
+        topIndex = children[i] == top ? i : topIndex;
+        bottomIndex = children[i] == bottom ? i : bottomIndex;
+    }
+    xcb_disconnect(connection);
+    return topIndex >= 0 && bottomIndex >= 0 && topIndex > bottomIndex;
+}
+
 class PanelTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_bus = new PrivateBus; }
@@ -334,6 +373,47 @@ TEST_F(PanelTest, AClickOutsideCloses)
     xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("click"),
              QStringLiteral("1")});
     EXPECT_TRUE(panelClosed());
+}
+
+// Over a focused full-screen application (a player, a game) the panel and the toast come out
+// on top of it, it keeps the focus, and the keys reach it again once the panel is closed.
+TEST_F(PanelTest, OpensAndToastsAboveAFocusedFullScreenWindow)
+{
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+    copy(QStringLiteral("alpha"));
+    m_field = ClipOwner::tool({}, QStringLiteral("vantor-full-screen"));
+    const QString fullScreen = m_field->windowId();
+    ASSERT_FALSE(fullScreen.isEmpty());
+    ASSERT_EQ(activeWindow(), fullScreen);
+    const auto reached = [&](const QString& line) {
+        return QTest::qWaitFor([&] { return m_field->output().contains(line + QLatin1Char('\n')); }, 5000);
+    };
+
+    openPanel();
+    EXPECT_TRUE(stackedAbove(panelWindow(), fullScreen));
+    shot(QStringLiteral("panel-over-full-screen"));
+    EXPECT_EQ(activeWindow(), fullScreen);
+    xdotool(words("key Escape"));
+    ASSERT_TRUE(panelClosed());
+    EXPECT_FALSE(keyboardIsHeldElsewhere());
+    xdotool(words("type xy"));
+    EXPECT_TRUE(reached(QStringLiteral("key y"))) << m_field->output().toStdString();
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("key \x1b")));
+
+    // `vantor toggle` the same; the pick is pasted into the full-screen window under a toast.
+    EXPECT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !panelWindow().isEmpty(); }, 5000));
+    EXPECT_TRUE(stackedAbove(panelWindow(), fullScreen));
+    ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000)) << "the panel did not take the keyboard";
+    xdotool(words("key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(reached(QStringLiteral("paste"))) << m_field->output().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !toastWindow().isEmpty(); }, 5000));
+    EXPECT_TRUE(stackedAbove(toastWindow(), fullScreen));
+    shot(QStringLiteral("toast-over-full-screen"));
+    EXPECT_EQ(activeWindow(), fullScreen);
+    xdotool(words("type z"));
+    EXPECT_TRUE(reached(QStringLiteral("key z"))) << m_field->output().toStdString();
 }
 
 } // namespace

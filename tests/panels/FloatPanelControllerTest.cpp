@@ -1,5 +1,6 @@
 #include "ManualScheduler.h"
 #include "HistoryFixture.h"
+#include "BrokenView.h"
 
 #include "panels/FloatPanelController.h"
 #include "panels/OverlayWindow.h"
@@ -489,6 +490,126 @@ TEST_F(FloatPanelControllerTest, DrawsOpaqueWithoutACompositor)
     openAt({500, 300});
     EXPECT_FALSE(view()->property("translucent").toBool());
     EXPECT_TRUE(view()->property("solid").toBool());
+}
+
+enum class BrokenPart { Content, Root };
+
+class FloatPanelBrokenViewTest : public FloatPanelControllerTest, public testing::WithParamInterface<BrokenPart> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == BrokenPart::Root)
+            m_engine.addUrlInterceptor(&m_interceptor);
+        FloatPanelControllerTest::SetUp();
+        if (GetParam() == BrokenPart::Content)
+            m_controller->setContentSource(test::brokenView());
+    }
+
+    void TearDown() override
+    {
+        m_controller.reset();
+        m_engine.removeUrlInterceptor(&m_interceptor);
+        FloatPanelControllerTest::TearDown();
+    }
+
+    // Opening does nothing: no window on the screen, no keyboard taken, no state change.
+    void expectOpeningDoesNothing()
+    {
+        QSignalSpy openChanges(m_controller.get(), &Panel::openChanged);
+        m_controller->open({500, 300});
+        QTest::qWait(100); // the keyboard would be taken within the first tries
+        m_scheduler.advance(0ms);
+        EXPECT_FALSE(m_controller->isOpen());
+        EXPECT_FALSE(m_controller->state().isOpen());
+        EXPECT_FALSE(windowShown());
+        EXPECT_EQ(m_effects.keyboardGrabber(), nullptr);
+        EXPECT_TRUE(openChanges.isEmpty());
+        EXPECT_EQ(m_scheduler.pending(), 0u);
+    }
+
+    test::BrokenViewInterceptor m_interceptor{QStringLiteral("FloatPanelRoot")};
+};
+
+// A view that does not load leaves no invisible window that takes clicks and keys: the
+// panel stays closed, says so once, and the program carries on.
+TEST_P(FloatPanelBrokenViewTest, StaysClosedAndSaysSoOnce)
+{
+    test::PanelLog log;
+    m_controller->prepare();
+    EXPECT_FALSE(windowShown());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        expectOpeningDoesNothing();
+    }
+    EXPECT_EQ(log.count(QStringLiteral("did not load")), 1);
+    EXPECT_FALSE(m_controller->handleNavigation(NavKey::down()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloatPanelBrokenViewTest, testing::Values(BrokenPart::Content, BrokenPart::Root),
+                         [](const testing::TestParamInfo<BrokenPart>& param) {
+                             return std::string(param.param == BrokenPart::Content ? "content" : "root");
+                         });
+
+// A content view that loads again opens the panel again; one that breaks while the panel is
+// open closes it and lets go of the keyboard.
+TEST_F(FloatPanelControllerTest, ContentViewThatBreaksClosesThePanel)
+{
+    const QUrl stub = m_controller->contentSource();
+    openAt({500, 300});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_effects.keyboardGrabber() != nullptr; }, waitMs));
+
+    test::PanelLog log;
+    m_controller->setContentSource(test::brokenView());
+    EXPECT_FALSE(m_controller->isOpen());
+    EXPECT_EQ(m_effects.keyboardGrabber(), nullptr);
+    m_scheduler.advance(FloatPanelController::orderOutDelay);
+    EXPECT_FALSE(windowShown());
+    m_controller->open({500, 300});
+    EXPECT_FALSE(m_controller->isOpen());
+    EXPECT_EQ(log.count(QStringLiteral("did not load")), 1);
+
+    m_controller->setContentSource(stub);
+    openAt({500, 300});
+    EXPECT_TRUE(m_controller->isOpen());
+    EXPECT_TRUE(windowShown());
+    ASSERT_NE(content(), nullptr);
+}
+
+// Above every window, full-screen ones included: the window manager is bypassed.
+TEST_F(FloatPanelControllerTest, WindowStaysAboveFullScreenWindows)
+{
+    openAt({500, 300});
+    EXPECT_TRUE(m_controller->panel()->flags().testFlag(Qt::BypassWindowManagerHint));
+}
+
+// Where the compositor blurs the windows below, the panel asks for it under its body and
+// keeps its thin material; elsewhere it covers them thickly enough for its text to stay
+// readable, and the less transparent settings stay less see-through than that.
+TEST_F(FloatPanelControllerTest, ThinMaterialOnlyOverBlurredWindows)
+{
+    const auto seeThrough = [&](double transparency) {
+        EXPECT_TRUE(m_settings->setCursorTransparency(transparency));
+        openAt({2000, 500});
+        const double material = view()->property("materialOpacity").toDouble();
+        const double blurred = m_effects.blurBehind(*m_controller->panel()).has_value();
+        const double backing = std::max(1 - transparency, view()->property("backingMinimum").toDouble());
+        closeFully();
+        return std::pair((1 - backing) * (1 - material) * (1 - (1 - transparency) * 0.55), blurred);
+    };
+    const auto [sharp, sharpBlurred] = seeThrough(1);
+    EXPECT_FALSE(sharpBlurred);
+    EXPECT_NEAR(sharp, 0.08, 1e-4);
+    EXPECT_LT(seeThrough(0.5).first, sharp);
+
+    m_effects.setBlurOffered(true);
+    const auto [thin, blurred] = seeThrough(1);
+    EXPECT_TRUE(blurred);
+    EXPECT_NEAR(thin, 0.85 * 0.45, 1e-4);
+    openAt({2000, 500});
+    EXPECT_TRUE(view()->property("blurBehind").toBool());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view()->property("visibleRect").toRectF() == QRectF(80, 80, 400, 380); }, waitMs));
+    EXPECT_EQ(m_effects.blurBehind(*m_controller->panel()), m_controller->panel()->visibleRegion());
 }
 
 } // namespace

@@ -77,6 +77,8 @@ protected:
     // 40 left of and 14 below the pointer, with the 80-pixel margin around it.
     static constexpr QRect window{580, 334, 560, 540};
     static constexpr QRect panelRect{660, 414, 400, 380};
+    // What KWin puts on the root window while it blurs behind windows that ask for it.
+    static constexpr const char* blurAnnouncement = "_KDE_NET_WM_BLUR_BEHIND_REGION";
 
     void SetUp() override
     {
@@ -114,6 +116,7 @@ protected:
 
     void TearDown() override
     {
+        m_x.setCardinals(m_x.root(), blurAnnouncement, {});
         if (m_field.state() != QProcess::NotRunning) {
             m_field.terminate();
             m_field.waitForFinished();
@@ -130,9 +133,15 @@ protected:
         m_field.start(test::binaryPath(QStringLiteral("tests/tools/vantor-text-field")), {});
         ASSERT_TRUE(m_field.waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor([&] { return readField().contains(QStringLiteral("ready ")); }, waitMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.activeWindow() != XCB_WINDOW_NONE; }, waitMs));
+        // The window manager names the field's window active a little after the field has
+        // the focus, and may name the desktop in between.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const xcb_window_t active = m_x.activeWindow();
+                return active != XCB_WINDOW_NONE && active != xcb_window_t(m_desktop.winId());
+            },
+            waitMs));
         m_active = m_x.activeWindow();
-        ASSERT_NE(m_active, xcb_window_t(m_desktop.winId()));
     }
 
     QString readField()
@@ -282,6 +291,42 @@ TEST_P(FloatPanelX11Test, HoldsTheKeyboardOnlyWhileOpen)
     // And takes it again at the next opening.
     openAtPointer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.keyboardGrabbedByOthers(); }, waitMs));
+    m_controller->close();
+}
+
+// At the most transparent setting the panel still covers the white desktop below it thickly
+// enough for light text: no compositor blurs it here.
+TEST_P(FloatPanelX11Test, CoversTheWindowsBelowThicklyWithoutBlur)
+{
+    ASSERT_TRUE(m_settings->setCursorTransparency(1));
+    openAtPointer();
+    waitUntilGrown();
+    screenshot(QStringLiteral("float-panel-transparent-%1.png").arg(mode()));
+    // Below the rows of the content, where only the panel's own fill is drawn.
+    const QColor fill = m_x.pixel(panelRect.topLeft() + QPoint(200, 330));
+    ASSERT_TRUE(fill.isValid());
+    EXPECT_LT(fill.lightness(), 50) << fill.name().toStdString();
+    EXPECT_FALSE(m_x.cardinals(panelWindow(), blurAnnouncement).has_value());
+    m_controller->close();
+}
+
+// Where the compositor announces its blur, the panel asks for it under its rounded body.
+TEST_P(FloatPanelX11Test, AsksForBlurWhereTheCompositorOffersIt)
+{
+    m_x.setCardinals(m_x.root(), blurAnnouncement, {0});
+    openAtPointer();
+    waitUntilGrown();
+    EXPECT_EQ(view()->property("blurBehind").toBool(), GetParam());
+    const std::optional<QList<uint32_t>> blur = m_x.cardinals(panelWindow(), blurAnnouncement);
+    ASSERT_EQ(blur.has_value(), GetParam());
+    if (!blur)
+        return;
+    ASSERT_EQ(blur->size() % 4, 0);
+    QRegion region;
+    for (qsizetype i = 0; i < blur->size(); i += 4)
+        region += QRect(int(blur->at(i)), int(blur->at(i + 1)), int(blur->at(i + 2)), int(blur->at(i + 3)));
+    EXPECT_EQ(region, m_controller->panel()->visibleRegion());
+    EXPECT_EQ(region.boundingRect(), QRect(80, 80, 400, 380));
     m_controller->close();
 }
 

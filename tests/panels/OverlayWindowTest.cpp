@@ -89,5 +89,45 @@ TEST_F(OverlayWindowTest, WithoutCompositorOnlyTheCardIsDrawn)
     EXPECT_TRUE(m_panel.mask().isEmpty());
 }
 
+struct BlurCase {
+    const char* name;
+    bool wanted;
+    bool compositor;
+    bool offered;
+    bool blurred;
+};
+
+class OverlayWindowBlurTest : public OverlayWindowTest, public testing::WithParamInterface<BlurCase> {};
+
+// The blur is asked for under the drawn part only, follows it, and is taken back when a
+// later show finds no compositor to do it.
+TEST_P(OverlayWindowBlurTest, BlursBelowTheDrawnPartWhereOffered)
+{
+    const BlurCase& c = GetParam();
+    m_panel.setBlurBehind(c.wanted);
+    m_effects.setCompositorActive(c.compositor);
+    m_effects.setBlurOffered(c.offered);
+    showAndDraw();
+    EXPECT_EQ(m_panel.isBlurred(), c.blurred);
+    EXPECT_EQ(m_effects.blurBehind(m_panel), c.blurred ? std::optional(m_panel.visibleRegion()) : std::nullopt);
+    if (!c.blurred)
+        return;
+    m_panel.rootObject()->childItems().at(0)->setX(0);
+    EXPECT_EQ(m_effects.blurBehind(m_panel)->boundingRect(), QRect(0, 50, 300, 100));
+
+    m_panel.hide();
+    m_effects.setCompositorActive(false);
+    showAndDraw();
+    EXPECT_FALSE(m_panel.isBlurred());
+    EXPECT_EQ(m_effects.blurBehind(m_panel), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayWindowBlurTest,
+                         testing::Values(BlurCase{"offered", true, true, true, true},
+                                         BlurCase{"notWanted", false, true, true, false},
+                                         BlurCase{"notOffered", true, true, false, false},
+                                         BlurCase{"noCompositor", true, false, true, false}),
+                         [](const testing::TestParamInfo<BlurCase>& param) { return std::string(param.param.name); });
+
 } // namespace
 } // namespace vantor

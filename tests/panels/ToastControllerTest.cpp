@@ -1,3 +1,4 @@
+#include "BrokenView.h"
 #include "ManualScheduler.h"
 #include "TestSupport.h"
 
@@ -280,6 +281,21 @@ TEST_F(ToastControllerTest, PendingHideIsDroppedWithTheController)
     EXPECT_EQ(m_scheduler.pending(), 1u);
     m_controller.reset();
     EXPECT_EQ(m_scheduler.pending(), 0u);
+}
+
+// A toast view that does not load shows no window at all, and it is said once.
+TEST_F(ToastControllerTest, ShowsNothingWithoutItsView)
+{
+    test::BrokenViewInterceptor interceptor(QStringLiteral("Toast"));
+    m_engine.addUrlInterceptor(&interceptor);
+    test::PanelLog log;
+    m_controller->show(QStringLiteral("first"));
+    m_controller->show(QStringLiteral("second"));
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(m_scheduler.pending(), 0u);
+    EXPECT_EQ(log.count(QStringLiteral("toast view did not load")), 1);
+    m_controller.reset();
+    m_engine.removeUrlInterceptor(&interceptor);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 // What the X11 tests of the panel windows share: a view of the X server from outside, as
 // another client has it.
 
+#include <QList>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -98,6 +101,31 @@ public:
             return {};
         const uint8_t* bgrx = xcb_get_image_data(image.ptr);
         return QColor(bgrx[2], bgrx[1], bgrx[0]);
+    }
+
+    xcb_window_t root() const { return m_root; }
+
+    // A list of 32-bit numbers on `window`, as a compositor or a window manager sets them;
+    // an empty list deletes the property.
+    void setCardinals(xcb_window_t window, const char* name, const QList<uint32_t>& values) const
+    {
+        if (values.isEmpty())
+            xcb_delete_property(m_connection, window, atom(name));
+        else
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(name), XCB_ATOM_CARDINAL, 32,
+                                uint32_t(values.size()), values.constData());
+        xcb_flush(m_connection);
+    }
+
+    // The property as a list of 32-bit numbers; nothing when it is not there.
+    std::optional<QList<uint32_t>> cardinals(xcb_window_t window, const char* name) const
+    {
+        Freed reply(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_CARDINAL, 0, 4096), nullptr));
+        if (!reply || reply->type == XCB_ATOM_NONE)
+            return std::nullopt;
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.ptr));
+        return QList<uint32_t>(values, values + xcb_get_property_value_length(reply.ptr) / 4);
     }
 
     bool compositorRuns() const

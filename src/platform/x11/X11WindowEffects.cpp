@@ -8,7 +8,9 @@
 
 #include <xcb/shape.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vantor::platform {
@@ -20,6 +22,20 @@ struct FreeDeleter {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The compositor's blur behind a window: a list of x, y, width, height in device pixels (an
+// empty list is the whole window). KWin announces it as a property of that name on the root.
+constexpr const char* blurRegionName = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+
+QList<QRect> devicePixels(const QWindow& window, const QRegion& region)
+{
+    const qreal ratio = window.devicePixelRatio();
+    QList<QRect> rects;
+    for (const QRect& r : region)
+        rects.append(QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                           QSize(qRound(r.width() * ratio), qRound(r.height() * ratio))));
+    return rects;
+}
 
 } // namespace
 
@@ -43,12 +59,11 @@ bool X11WindowEffects::compositorActive(const QWindow& window) const
         return false;
     // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumberOf(xcb_window_t(window.winId())));
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr));
-    if (!atom)
+    const xcb_atom_t selection = atom(name.constData());
+    if (selection == XCB_ATOM_NONE)
         return false;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr));
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
@@ -56,28 +71,83 @@ void X11WindowEffects::setInputShape(QWindow& window, const QRegion& region)
 {
     if (m_connection == nullptr || !m_hasShape)
         return;
-    const qreal ratio = window.devicePixelRatio();
     QList<xcb_rectangle_t> rects;
-    for (const QRect& r : region) {
-        const QRect device(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
-                           QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
-        rects.append({int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()), uint16_t(device.height())});
-    }
+    for (const QRect& r : devicePixels(window, region))
+        rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                          xcb_window_t(window.winId()), 0, 0, uint32_t(rects.size()), rects.constData());
     xcb_flush(m_connection);
 }
 
-int X11WindowEffects::screenNumberOf(xcb_window_t window) const
+xcb_window_t X11WindowEffects::rootOf(xcb_window_t window) const
 {
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    return geometry ? geometry->root : xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+int X11WindowEffects::screenNumberOf(xcb_window_t window) const
+{
+    const xcb_window_t root = rootOf(window);
     int number = 0;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem > 0; xcb_screen_next(&it), ++number) {
-        if (geometry && it.data->root == geometry->root)
+        if (it.data->root == root)
             return number;
     }
     return 0;
+}
+
+xcb_atom_t X11WindowEffects::atom(const char* name, bool onlyIfExists) const
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, onlyIfExists ? 1 : 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool X11WindowEffects::blurBehindAvailable(const QWindow& window) const
+{
+    if (m_connection == nullptr || !compositorActive(window))
+        return false;
+    // Nobody made the atom: no compositor knows the blur.
+    const xcb_atom_t blur = atom(blurRegionName, true);
+    if (blur == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = rootOf(xcb_window_t(window.winId()));
+    Reply<xcb_list_properties_reply_t> properties(
+        xcb_list_properties_reply(m_connection, xcb_list_properties(m_connection, root), nullptr));
+    if (properties) {
+        const xcb_atom_t* names = xcb_list_properties_atoms(properties.get());
+        const xcb_atom_t* end = names + xcb_list_properties_atoms_length(properties.get());
+        if (std::find(names, end, blur) != end)
+            return true;
+    }
+    constexpr uint32_t maxSupported = 1024;
+    Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, maxSupported),
+        nullptr));
+    if (!supported || supported->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, blur) != atoms + count;
+}
+
+void X11WindowEffects::setBlurBehind(QWindow& window, const QRegion& region)
+{
+    if (m_connection == nullptr)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t blur = atom(blurRegionName);
+    if (region.isEmpty()) {
+        xcb_delete_property(m_connection, id, blur);
+    } else {
+        QList<uint32_t> values;
+        for (const QRect& r : devicePixels(window, region))
+            values << uint32_t(r.x()) << uint32_t(r.y()) << uint32_t(r.width()) << uint32_t(r.height());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, blur, XCB_ATOM_CARDINAL, 32,
+                            uint32_t(values.size()), values.constData());
+    }
+    xcb_flush(m_connection);
 }
 
 bool X11WindowEffects::grabKeyboard(QWindow& window)

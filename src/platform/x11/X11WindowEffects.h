@@ -15,11 +15,16 @@ public:
 
     bool compositorActive(const QWindow& window) const override;
     void setInputShape(QWindow& window, const QRegion& region) override;
+    bool blurBehindAvailable(const QWindow& window) const override;
+    void setBlurBehind(QWindow& window, const QRegion& region) override;
     bool grabKeyboard(QWindow& window) override;
     void releaseKeyboard(QWindow& window) override;
 
 private:
+    xcb_window_t rootOf(xcb_window_t window) const;
     int screenNumberOf(xcb_window_t window) const;
+    // The atom of that name; with `onlyIfExists`, none unless some client made it already.
+    xcb_atom_t atom(const char* name, bool onlyIfExists = false) const;
 
     xcb_connection_t* m_connection = nullptr;
     bool m_hasShape = false;
