@@ -233,8 +233,9 @@ void AppDelegate::pruneHistory()
 
 bool AppDelegate::handleReopen()
 {
-    // A second start is how a user whose trigger stopped working asks what is wrong.
-    if (m_hotkeyMonitor && !m_hotkeyMonitor->isTapRunning())
+    // A second start is how a user whose trigger stopped working asks what is wrong; the
+    // trigger is off too while another program holds it.
+    if (m_hotkeyMonitor && !m_hotkeyMonitor->isTriggerActive())
         showToast(qtTrId("toast.accessibilityLost"));
     return false;
 }

@@ -442,6 +442,11 @@ TEST_F(KeysTakenTest, WithTheTriggerTakenTheToggledPanelReadsItsOwnKeysAndCopies
     xdotool(words("keydown alt key v keyup alt"));
     EXPECT_TRUE(panelClosed());
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text "))) << m_field->output().toStdString();
+
+    // A second start, how a user asks why the trigger does nothing, says the shortcut is off.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !toastShown(); }, 10000));
+    EXPECT_TRUE(m_app.callReopen(5000));
+    EXPECT_TRUE(QTest::qWaitFor(toastShown, 5000));
 }
 
 // Another program holds the keyboard, so every key reaches it and not the panel: the panel
