@@ -38,9 +38,10 @@ struct TapEvent {
     quint64 flags = 0;
     // KeyDown only: the key was already down (auto-repeat).
     bool isRepeat = false;
-    // KeyDown only: the combination is one this tap was asked to take, but another program
-    // holds it in the lock state of this press, so the key went to that program. Such a
-    // press must not become a command of ours as well.
+    // KeyDown only: the combination is one this tap was asked to take, but none of its grabs
+    // received this press (another program holds it in this lock state, or it could not be
+    // taken at all), so the key went to another program. Such a press must not become a
+    // command of ours as well.
     bool takenByOther = false;
     // MouseDown only: the X button number (1 left, 2 middle, 3 right) and the pointer
     // position in global screen coordinates.

@@ -364,9 +364,15 @@ class KeysTakenTest : public PanelTest {
 protected:
     void TearDown() override
     {
-        if (m_numLockOn)
-            xdotool(words("key Num_Lock"));
+        for (const QString& lock : std::as_const(m_locksOn))
+            xdotool({QStringLiteral("key"), lock});
         PanelTest::TearDown();
+    }
+
+    void switchOn(const QString& lock)
+    {
+        xdotool({QStringLiteral("key"), lock});
+        m_locksOn.append(lock);
     }
 
     void holdKeys(const QStringList& arguments)
@@ -383,7 +389,7 @@ protected:
     }
 
     std::unique_ptr<ClipOwner> m_holder;
-    bool m_numLockOn = false;
+    QStringList m_locksOn;
 };
 
 // Another program holds Alt+V with Num Lock on only: the trigger as typed is still ours and
@@ -398,13 +404,28 @@ TEST_F(KeysTakenTest, ATriggerTakenInOneLockVariantStillOpensAndPastes)
     EXPECT_TRUE(fieldShows(QStringLiteral("beta"))) << m_field->output().toStdString();
     EXPECT_TRUE(m_app.log().contains(QStringLiteral("Num Lock on"))) << m_app.log().toStdString();
 
-    xdotool(words("key Num_Lock"));
-    m_numLockOn = true;
+    switchOn(QStringLiteral("Num_Lock"));
     xdotool(words("keydown alt key v keyup alt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pressesOf(*m_holder, vKey) == 1; }, 5000));
     // The tap saw that press before the holder did; a panel it opened would show by now.
     QTest::qWait(300);
     EXPECT_TRUE(panelWindow().isEmpty()) << "acted on a press another program received";
+}
+
+// Another program holds plain Alt+V only, so the trigger is off. Alt+V with Caps Lock on
+// then reaches the window in front, and must not open the panel as well.
+TEST_F(KeysTakenTest, WithThePlainTriggerTakenNoVariantOfItOpensThePanel)
+{
+    holdKeys({QStringLiteral("--alt-v"), QStringLiteral("none")});
+    startWithThreeClips();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("the trigger is taken")); }, 5000))
+        << m_app.log().toStdString();
+    switchOn(QStringLiteral("Caps_Lock"));
+    xdotool(words("keydown alt key v keyup alt"));
+    // A panel the tap opened would show by now.
+    QTest::qWait(300);
+    EXPECT_TRUE(panelWindow().isEmpty()) << "acted on a press the window in front received";
+    EXPECT_EQ(pressesOf(*m_holder, vKey), 0);
 }
 
 // Alt+V belongs to another program in every variant: `vantor toggle` (the desktop shortcut)

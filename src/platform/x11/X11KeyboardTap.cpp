@@ -108,7 +108,7 @@ void X11KeyboardTap::close()
     }
     m_heldKeys.clear();
     m_refusedKeys.clear();
-    m_foreignVariants.clear();
+    m_wantedCore.clear();
     m_keyboardGrabbed = false;
     m_wanted = {};
     m_observer.reset();
@@ -153,7 +153,7 @@ void X11KeyboardTap::releaseAllKeys()
 bool X11KeyboardTap::takeKeys(const QList<KeyGrab>& wanted)
 {
     m_refusedKeys.clear();
-    m_foreignVariants.clear();
+    m_wantedCore.clear();
     bool all = true;
     for (const KeyGrab& grab : wanted)
         all = takeKey(grab) && all;
@@ -166,18 +166,21 @@ bool X11KeyboardTap::takeKey(const KeyGrab& grab)
     const x11::ModifierMasks& masks = m_modifiers.masks();
     const auto held = std::find_if(m_heldKeys.begin(), m_heldKeys.end(),
                                    [&](const HeldGrab& h) { return h.grab == grab; });
-    if (held != m_heldKeys.end() && held->refusedVariants.empty())
+    if (held != m_heldKeys.end() && held->refusedVariants.empty()) {
+        m_wantedCore.append({held->keycode, held->modifiers});
         return true;
+    }
     const auto keycode = x11::xFromCanonical(int(grab.keyCode));
     if (!keycode || (grab.modifiers & ~x11::modifierFlagsMask) != 0) {
         qCWarning(lcX11) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
         return false;
     }
     const uint16_t modifiers = x11::xStateFromCanonical(grab.modifiers, masks);
+    m_wantedCore.append({*keycode, modifiers});
     std::vector<uint16_t> refused;
     const x11::GrabStatus status
         = x11::grabKeyCombination(m_connection, m_root, *keycode, modifiers, masks.numLock, &refused);
-    noteForeignVariants(grab, *keycode, refused);
+    reportForeignVariants(grab, refused);
     if (held != m_heldKeys.end())
         m_heldKeys.erase(held);
     if (status == x11::GrabStatus::Grabbed || status == x11::GrabStatus::Partial)
@@ -187,13 +190,11 @@ bool X11KeyboardTap::takeKey(const KeyGrab& grab)
     return status == x11::GrabStatus::Grabbed;
 }
 
-// Remembers which variants belong to another client, and says so once per variant.
-void X11KeyboardTap::noteForeignVariants(const KeyGrab& grab, xcb_keycode_t keycode,
-                                         const std::vector<uint16_t>& states)
+// Says once per variant which ones another client holds.
+void X11KeyboardTap::reportForeignVariants(const KeyGrab& grab, const std::vector<uint16_t>& states)
 {
     for (const uint16_t state : states) {
-        const ForeignVariant variant{grab, keycode, state};
-        m_foreignVariants.append(variant);
+        const ForeignVariant variant{grab, state};
         if (m_reportedVariants.contains(variant))
             continue;
         m_reportedVariants.append(variant);
@@ -203,14 +204,24 @@ void X11KeyboardTap::noteForeignVariants(const KeyGrab& grab, xcb_keycode_t keyc
     }
 }
 
-bool X11KeyboardTap::isForeignVariant(const RecordedInput& input) const
+// A press of a wanted combination that none of our grabs received: another client's grab
+// took it, or, for a combination we hold in no variant, the focused window did.
+bool X11KeyboardTap::missedOurGrabs(const RecordedInput& input) const
 {
     if (input.kind != RecordedInput::Kind::KeyPress)
         return false;
-    const uint16_t state = uint16_t(input.stateBefore & 0xff);
-    return std::any_of(m_foreignVariants.cbegin(), m_foreignVariants.cend(), [&](const ForeignVariant& variant) {
-        return variant.keycode == input.detail && variant.state == state;
+    const uint16_t full = uint16_t(input.stateBefore & 0xff);
+    const uint16_t state = withoutLocks(full, m_modifiers.masks());
+    const bool wanted = std::any_of(m_wantedCore.cbegin(), m_wantedCore.cend(), [&](const CoreCombination& c) {
+        return c.keycode == input.detail && c.modifiers == state;
     });
+    if (!wanted)
+        return false;
+    const auto held = std::find_if(m_heldKeys.cbegin(), m_heldKeys.cend(), [&](const HeldGrab& h) {
+        return h.keycode == input.detail && h.modifiers == state;
+    });
+    return held == m_heldKeys.cend()
+        || std::find(held->refusedVariants.cbegin(), held->refusedVariants.cend(), full) != held->refusedVariants.cend();
 }
 
 QList<KeyGrab> X11KeyboardTap::refusedGrabs() const
@@ -349,7 +360,7 @@ TapEvent X11KeyboardTap::toTapEvent(const RecordedInput& input)
     } else if (press) {
         event.type = TapEvent::Type::KeyDown;
         event.isRepeat = m_keysDown.test(input.detail);
-        event.takenByOther = isForeignVariant(input);
+        event.takenByOther = !m_keyboardGrabbed && missedOurGrabs(input);
     } else {
         event.type = TapEvent::Type::KeyUp;
     }

@@ -49,16 +49,20 @@ private:
     // A lock variant (full core state) of a wanted combination that another client holds.
     struct ForeignVariant {
         KeyGrab grab;
-        xcb_keycode_t keycode = 0;
         uint16_t state = 0;
         bool operator==(const ForeignVariant&) const = default;
+    };
+    // A wanted combination in core terms.
+    struct CoreCombination {
+        xcb_keycode_t keycode = 0;
+        uint16_t modifiers = 0;
     };
 
     bool connectGrabConnection();
     bool takeKeys(const QList<KeyGrab>& wanted);
     bool takeKey(const KeyGrab& grab);
-    void noteForeignVariants(const KeyGrab& grab, xcb_keycode_t keycode, const std::vector<uint16_t>& states);
-    bool isForeignVariant(const x11::RecordedInput& input) const;
+    void reportForeignVariants(const KeyGrab& grab, const std::vector<uint16_t>& states);
+    bool missedOurGrabs(const x11::RecordedInput& input) const;
     void releaseKeysNotIn(const QList<KeyGrab>& wanted);
     void releaseAllKeys();
     bool takeKeyboard(bool wanted);
@@ -87,8 +91,8 @@ private:
     QList<HeldGrab> m_heldKeys;
     // Wanted combinations another client holds in their plain form.
     QList<KeyGrab> m_refusedKeys;
-    // Every variant another client holds, plain ones included; presses of them are theirs.
-    QList<ForeignVariant> m_foreignVariants;
+    // Every wanted combination that has a place on the keyboard, held or not.
+    QList<CoreCombination> m_wantedCore;
     // Reported once each, not at every retry.
     QList<ForeignVariant> m_reportedVariants;
     bool m_keyboardGrabbed = false;
