@@ -136,6 +136,10 @@ void AppDelegate::createFloatingPanel()
     m_floatController->onActivateItem = [router](const ClipItem& item) { router->activateItem(item); };
     // The settings window comes later; until then the button only closes the panel.
     m_floatController->onOpenSettings = [router] { router->openSettings(); };
+    m_floatController->onEscapeKey = [router] { router->handleEscape(); };
+    m_floatController->onTriggerKey = [router] { router->handleHotkey(); };
+    // Until a tap holds the trigger, the panel reads its own keys (see startKeyboard).
+    m_floatController->setReadsOwnKeys(true);
     m_router->setFloatPanel(controller);
 }
 
@@ -150,7 +154,9 @@ void AppDelegate::createToastsAndPasting()
         return;
     QPointer<AppDelegate> self(this);
     PasteService::Keyboard keyboard;
-    keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->isTapRunning(); };
+    // Pasting needs the synthetic keys only, not the trigger: another program holding the
+    // trigger takes nothing from it.
+    keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->canSendKeys(); };
     keyboard.sendPasteKeystroke = m_platform.sendPasteKeystroke;
     m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
                                                     std::move(keyboard), [self](const QString& message) {
@@ -158,7 +164,14 @@ void AppDelegate::createToastsAndPasting()
                                                             self->showToast(message);
                                                     });
     PasteService* pasteService = m_pasteService.get();
-    m_router->onPaste = [pasteService](const ClipItem& item) { pasteService->paste(item); };
+    m_router->onPaste = [self, pasteService](const ClipItem& item) {
+        // A panel that reads its own keys was opened by the desktop's shortcut, whose keys
+        // we neither saw nor can let go of: a synthetic paste would meet them still held.
+        if (self && self->m_floatController && self->m_floatController->readsOwnKeys())
+            pasteService->copyOnly(item);
+        else
+            pasteService->paste(item);
+    };
 }
 
 void AppDelegate::startKeyboard()
@@ -174,6 +187,10 @@ void AppDelegate::startKeyboard()
     connect(monitor, &HotkeyMonitor::navigationKey, router, &PanelRouter::routeNavigationKey);
     connect(monitor, &HotkeyMonitor::mouseDown, router, &PanelRouter::routeMouseDown);
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
+    if (FloatPanelController* floating = m_floatController.get()) {
+        connect(monitor, &HotkeyMonitor::triggerActiveChanged, floating,
+                [monitor, floating] { floating->setReadsOwnKeys(!monitor->isTriggerActive()); });
+    }
     // The tap decides the next key by the panel state: the router publishes it whenever a
     // panel opens or closes or its search field gains or loses focus.
     connect(router, &PanelRouter::panelStateChanged, monitor, [monitor](PanelRouter::PanelState state) {
@@ -225,8 +242,9 @@ void AppDelegate::pruneHistory()
 
 bool AppDelegate::handleReopen()
 {
-    // A second start is how a user whose trigger stopped working asks what is wrong.
-    if (m_hotkeyMonitor && !m_hotkeyMonitor->isTapRunning())
+    // A second start is how a user whose trigger stopped working asks what is wrong; the
+    // trigger is off too while another program holds it.
+    if (m_hotkeyMonitor && !m_hotkeyMonitor->isTriggerActive())
         showToast(qtTrId("toast.accessibilityLost"));
     return false;
 }

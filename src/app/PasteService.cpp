@@ -65,6 +65,15 @@ void PasteService::paste(ClipItem item)
     showConfirmation("toast.pasted", item);
 }
 
+void PasteService::copyOnly(ClipItem item)
+{
+    if (!m_writer.copyToPasteboard(item)) {
+        m_showToast(qtTrId("toast.contentGone"));
+        return;
+    }
+    m_showToast(qtTrId("toast.copiedOnly"));
+}
+
 void PasteService::playTok()
 {
     if (m_settings.soundOnPaste())

@@ -39,6 +39,8 @@ public:
 
     // Takes the clip by value: the write reloads the list the caller may have taken it from.
     void paste(ClipItem item);
+    // Puts the clip on the clipboard without pasting it, with the "copied only" notice.
+    void copyOnly(ClipItem item);
 
     // The sound the shelf plays when files land on it.
     void playDropSound();

@@ -195,15 +195,10 @@ bool EventTapEngine::installTap()
         qCInfo(lcKeyboard) << "the keyboard tap cannot be opened";
         return false;
     }
-    // The trigger has to be ours: a combination another program holds never reaches us.
-    const TapGrabs grabs = grabsFor(m_config.get(), m_clock() < m_armedUntil);
-    if (!m_tap->setGrabs(grabs)) {
-        qCWarning(lcKeyboard) << "the trigger is taken by another program";
-        m_tap->close();
-        return false;
-    }
-    m_appliedGrabs = grabs;
+    // A trigger another program holds does not stop the tap: it still watches the keys and
+    // clicks the panels need, and the synthetic paste does not depend on the trigger.
     m_grabsRefusedAt.reset();
+    setGrabs(grabsFor(m_config.get(), m_clock() < m_armedUntil));
     return true;
 }
 
@@ -251,13 +246,28 @@ void EventTapEngine::setGrabs(const TapGrabs& grabs)
 {
     const bool refusedBefore = m_grabsRefusedAt.has_value();
     m_appliedGrabs = grabs;
-    if (m_tap->setGrabs(grabs)) {
+    const bool complete = m_tap->setGrabs(grabs);
+    updateTriggerHeld(grabs);
+    if (complete) {
         m_grabsRefusedAt.reset();
         return;
     }
     if (!refusedBefore)
         qCWarning(lcKeyboard) << "a key combination of the trigger is taken by another program";
     m_grabsRefusedAt = SteadyClock::now();
+}
+
+void EventTapEngine::updateTriggerHeld(const TapGrabs& grabs)
+{
+    // Only the plain combination counts: Alt+Shift+V or a Num Lock variant held by another
+    // program leaves the trigger working as the user types it.
+    const bool held = grabs.keys.isEmpty() || !m_tap->refusedGrabs().contains(grabs.keys.first());
+    if (m_triggerHeld.get() == held)
+        return;
+    m_triggerHeld.set(held);
+    if (!held)
+        qCWarning(lcKeyboard) << "the trigger is taken by another program; the panel opens by `vantor toggle` only";
+    notify(*callbacks(), &Callbacks::onTriggerHeldChanged, held);
 }
 
 std::chrono::milliseconds EventTapEngine::pumpTimeout() const
@@ -364,6 +374,11 @@ void EventTapEngine::handleKeyDown(const TapEvent& event, const TapConfig& confi
     }
     if (config.isRecording) {
         decision.swallow = handleRecording(keyCode, flags, decision);
+        return;
+    }
+    // Another program's grab took this press: it is theirs, not a command of ours.
+    if (event.takenByOther) {
+        disarm();
         return;
     }
     if (keyCode == KeyCode::Escape && config.panelOpen) {

@@ -41,6 +41,8 @@ public:
         std::function<void()> onTrustLost;
         // A mouse button went down anywhere (outside clicks close the panels).
         std::function<void(int button, QPoint globalPosition)> onMouseDown;
+        // The trigger's own combination became ours (true) or another program's (false).
+        std::function<void(bool held)> onTriggerHeldChanged;
     };
 
     using Timing = EventTapTiming;
@@ -89,6 +91,9 @@ public:
 
     // A tap is installed and its thread runs.
     bool isRunning() const { return m_running.get(); }
+    // A tap runs and holds the trigger: no other program has taken its plain combination.
+    // A tap may run without it; it then still watches keys and clicks.
+    bool isTriggerHeld() const { return m_running.get() && m_triggerHeld.get(); }
 
     // The configuration the next event is decided by.
     TapConfig config() const { return m_config.get(); }
@@ -103,7 +108,8 @@ public:
 
     // The key combinations the tap has to take for `config`; `armed` says whether a double
     // Alt tap is armed. Every combination that handle() turns into a command while no panel
-    // is open is in it; no other one is.
+    // is open is in it; no other one is. The first entry is the trigger's own combination
+    // (the fewest modifiers); the others are it with more modifiers held.
     static platform::TapGrabs grabsFor(const TapConfig& config, bool armed);
 
     static double systemUptime();
@@ -118,6 +124,7 @@ private:
     bool checkTap();
     void applyGrabs();
     void setGrabs(const platform::TapGrabs& grabs);
+    void updateTriggerHeld(const platform::TapGrabs& grabs);
     std::chrono::milliseconds pumpTimeout() const;
     bool finishPreviousThread(std::chrono::steady_clock::time_point deadline);
     std::shared_ptr<const Callbacks> callbacks() const { return m_callbacks.get(); }
@@ -137,6 +144,7 @@ private:
 
     Locked<TapConfig> m_config;
     Locked<bool> m_running{false};
+    Locked<bool> m_triggerHeld{true};
     Locked<std::shared_ptr<const Callbacks>> m_callbacks{std::make_shared<const Callbacks>()};
 
     std::unique_ptr<QThread> m_thread;

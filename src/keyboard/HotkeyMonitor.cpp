@@ -42,6 +42,7 @@ void HotkeyMonitor::start()
 
     if (m_engine->start()) {
         logLine(activeLine);
+        Q_EMIT triggerActiveChanged();
         return;
     }
     const bool trusted = m_engine->tap().isTrusted();
@@ -60,6 +61,7 @@ void HotkeyMonitor::retryStart()
     logLine(activeLine);
     m_retryTimer->deleteLater();
     m_retryTimer = nullptr;
+    Q_EMIT triggerActiveChanged();
 }
 
 void HotkeyMonitor::requestAccessibility()
@@ -90,6 +92,7 @@ void HotkeyMonitor::connectEngine()
     callbacks.onMouseDown = [this](int button, QPoint position) {
         onMainThread([this, button, position] { Q_EMIT mouseDown(button, position); });
     };
+    callbacks.onTriggerHeldChanged = [this](bool) { onMainThread([this] { Q_EMIT triggerActiveChanged(); }); };
     m_engine->setCallbacks(std::move(callbacks));
 }
 
@@ -150,6 +153,7 @@ void HotkeyMonitor::handleTrustLost()
 {
     logLine(QStringLiteral("Vantor: Accessibility-Berechtigung verloren – Hotkey pausiert, warte auf Neu-Erteilung"));
     Q_EMIT trustLost();
+    Q_EMIT triggerActiveChanged();
     start();
 }
 

@@ -51,6 +51,13 @@ public:
 
     // The tap runs (the permission is effective).
     bool isTapRunning() const { return m_engine->isRunning(); }
+    // The tap runs and holds the trigger, so the tap brings the trigger, Escape and the
+    // navigation keys. Otherwise the panel is opened by `vantor toggle` and handles its keys
+    // itself.
+    bool isTriggerActive() const { return m_engine->isTriggerHeld(); }
+    // Synthetic keys can be sent (the X server offers what observing and sending keys need),
+    // whether or not the trigger could be taken.
+    bool canSendKeys() const { return m_engine->isRunning() || m_engine->tap().isTrusted(); }
 
     // Recording a custom trigger: the next qualifying key press is captured and stored.
     bool isRecording() const { return m_isRecording; }
@@ -81,6 +88,8 @@ Q_SIGNALS:
     // A mouse button went down anywhere on the screen.
     void mouseDown(int button, QPoint globalPosition);
     void isRecordingChanged();
+    // isTriggerActive() may have changed.
+    void triggerActiveChanged();
 
 private:
     void connectEngine();

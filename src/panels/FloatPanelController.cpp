@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLoggingCategory>
 #include <QPainterPath>
 #include <QQuickItem>
@@ -35,6 +37,34 @@ constexpr int grabAttempts = 100;
 
 constexpr int leftButton = 1;
 constexpr int rightButton = 3;
+
+// Qt's side of NavKey::fromKeyCode: main-row digits 1 to 9, the arrows, Return, keypad
+// Enter and Tab, without a shortcut modifier.
+std::optional<NavKey> navKeyFor(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    const int key = event.key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+        if (event.modifiers().testFlag(Qt::KeypadModifier))
+            return std::nullopt;
+        return NavKey::digitKey(key - Qt::Key_0);
+    }
+    switch (key) {
+    case Qt::Key_Up:
+        return NavKey::up();
+    case Qt::Key_Down:
+        return NavKey::down();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return NavKey::activate();
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return NavKey::switchTab();
+    default:
+        return std::nullopt;
+    }
+}
 
 const QString panelViewResource = QStringLiteral(":/qt/qml/Vantor/PanelView.qml");
 
@@ -294,6 +324,7 @@ void FloatPanelController::createPanel()
     // Above every window, full-screen ones included, like the launchers and menus that bypass
     // the window manager: none keeps a managed window above a focused full-screen one.
     m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
+    m_panel->installEventFilter(this);
     m_panel->setTitle(QStringLiteral("Vantor"));
     // Text over busy windows stays readable through a thin fill only where they are blurred.
     m_panel->setBlurBehind(true);
@@ -330,11 +361,16 @@ void FloatPanelController::grabKeyboardWhenMapped()
             if (!m_open) {
                 m_grabRetry->stop();
             } else if (m_effects.grabKeyboard(*m_panel)) {
-                m_keyboardGrabbed = true;
                 m_grabRetry->stop();
+                keyboardTaken();
             } else if (++m_grabAttempts >= grabAttempts) {
                 m_grabRetry->stop();
-                qCWarning(lcPanels) << "the floating panel could not take the keyboard; typing goes elsewhere";
+                // Another program holds the keyboard. The panel stays open for the mouse
+                // and acts on no key: every key still reaches the application in front,
+                // so a Return acted on here would paste and also send the message there.
+                qCWarning(lcPanels) << "the floating panel could not take the keyboard; it stays open for the "
+                                       "mouse only and leaves every key to the application in front";
+                takePointer();
             }
         });
     }
@@ -342,15 +378,93 @@ void FloatPanelController::grabKeyboardWhenMapped()
     m_grabRetry->start();
 }
 
+void FloatPanelController::keyboardTaken()
+{
+    m_keyboardGrabbed = true;
+    takePointer();
+    Q_EMIT keyboardChanged();
+}
+
+// Without the tap nothing reports clicks into other windows: the pointer grab brings them
+// to the panel's window, which closes the panel on a click outside it.
+void FloatPanelController::takePointer()
+{
+    if (m_readsOwnKeys && !m_pointerGrabbed)
+        m_pointerGrabbed = m_panel->setMouseGrabEnabled(true);
+}
+
 void FloatPanelController::releaseKeyboard()
 {
     if (m_grabRetry != nullptr)
         m_grabRetry->stop();
+    if (m_pointerGrabbed)
+        m_panel->setMouseGrabEnabled(false);
+    m_pointerGrabbed = false;
     // Only a grab of our own: ungrabbing the keyboard otherwise would end a grab that
     // another window of this program holds.
-    if (m_keyboardGrabbed)
+    const bool wasGrabbed = std::exchange(m_keyboardGrabbed, false);
+    if (wasGrabbed) {
         m_effects.releaseKeyboard(*m_panel);
-    m_keyboardGrabbed = false;
+        Q_EMIT keyboardChanged();
+    }
+}
+
+bool FloatPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_panel.get() || !m_open || !m_readsOwnKeys)
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        return handleOwnKey(static_cast<const QKeyEvent&>(*event));
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto& press = static_cast<const QMouseEvent&>(*event);
+        const int button = press.button() == Qt::LeftButton ? leftButton
+                         : press.button() == Qt::RightButton ? rightButton
+                                                              : 0;
+        const QPoint global = press.globalPosition().toPoint();
+        if (containsInPanel(global))
+            return false;
+        handleGlobalMouseDown(button, global);
+        return !m_open;
+    }
+    return false;
+}
+
+// The keys the tap would bring, read from the panel's window: true when taken.
+bool FloatPanelController::handleOwnKey(const QKeyEvent& event)
+{
+    if (isTriggerKey(event)) {
+        if (onTriggerKey)
+            onTriggerKey();
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        if (onEscapeKey)
+            onEscapeKey();
+        return true;
+    }
+    const std::optional<NavKey> key = navKeyFor(event);
+    if (!key || (key->isDigit() && m_session.isSearchFocused()))
+        return false;
+    handleNavigation(*key);
+    return true;
+}
+
+bool FloatPanelController::isTriggerKey(const QKeyEvent& event) const
+{
+    const Qt::KeyboardModifiers modifiers
+        = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (m_settings.hotkey()) {
+    case HotkeyChoice::OptionV:
+    case HotkeyChoice::DoubleOptionV:
+        return event.key() == Qt::Key_V && modifiers.testFlag(Qt::AltModifier);
+    case HotkeyChoice::OptionC:
+        return event.key() == Qt::Key_C && modifiers.testFlag(Qt::AltModifier);
+    case HotkeyChoice::Custom:
+        // A recorded trigger is stored by key position, which Qt's key events do not carry
+        // portably; the desktop shortcut of such a user is closed by Escape instead.
+        return false;
+    }
+    return false;
 }
 
 void FloatPanelController::watchScreens()

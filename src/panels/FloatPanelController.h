@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QQmlEngine;
 class QScreen;
 class QTimer;
@@ -37,7 +38,10 @@ class Workspace;
 // the application in front stays in front, so that a chosen clip can be pasted into it.
 // While it is open its window holds the keyboard grab, so typing reaches its search field;
 // the navigation keys, Escape and clicks anywhere on the screen come from the keyboard tap
-// through the application (handleNavigation, close, handleGlobalMouseDown).
+// through the application (handleNavigation, close, handleGlobalMouseDown). Without a tap
+// that holds the trigger (setReadsOwnKeys) it reads them from its own window instead.
+// Until its window holds the keyboard it acts on no key: the keys still reach the
+// application in front.
 // Main thread only.
 class FloatPanelController final : public Panel {
     Q_OBJECT
@@ -80,6 +84,19 @@ public:
     // (files are then picked elsewhere and dragged onto it).
     void handleGlobalMouseDown(int button, QPoint globalPosition) override;
 
+    bool wantsKeysFromTap() const override { return m_open && m_keyboardGrabbed && !m_readsOwnKeys; }
+    bool holdsKeyboard() const { return m_keyboardGrabbed; }
+
+    // True while no keyboard tap brings the trigger, Escape, the navigation keys and the
+    // clicks elsewhere (it does not run, or another program holds the trigger and the
+    // panel is opened by `vantor toggle`). The panel then reads its keys from its window
+    // through its own keyboard grab, and holds the pointer too, to see clicks elsewhere.
+    // As the grab hides every key from the desktop, the shortcut that opened the panel
+    // cannot reach the desktop again: the trigger's key combination typed into the panel
+    // closes it (onTriggerKey). Applies from the next opening.
+    void setReadsOwnKeys(bool reads) { m_readsOwnKeys = reads; }
+    bool readsOwnKeys() const { return m_readsOwnKeys; }
+
     // Picking a clip or the settings button in the panel's content.
     Q_SLOT void activateItem(const vantor::ClipItem& item);
     Q_SLOT void openSettings();
@@ -99,6 +116,9 @@ public:
 
     std::function<void(const ClipItem&)> onActivateItem;
     std::function<void()> onOpenSettings;
+    // Keys the panel reads itself (setReadsOwnKeys): Escape, and the trigger's combination.
+    std::function<void()> onEscapeKey;
+    std::function<void()> onTriggerKey;
 
 private:
     static QScreen* screenAt(QPoint position);
@@ -114,6 +134,11 @@ private:
     void orderOut();
     void grabKeyboardWhenMapped();
     void releaseKeyboard();
+    void keyboardTaken();
+    void takePointer();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool handleOwnKey(const QKeyEvent& event);
+    bool isTriggerKey(const QKeyEvent& event) const;
     void watchScreens();
     void closeIfOffScreen();
     bool containsInPanel(QPoint globalPosition) const;
@@ -147,6 +172,8 @@ private:
     QTimer* m_grabRetry = nullptr;
     int m_grabAttempts = 0;
     bool m_keyboardGrabbed = false;
+    bool m_pointerGrabbed = false;
+    bool m_readsOwnKeys = false;
 };
 
 } // namespace vantor

@@ -34,10 +34,16 @@ public:
     virtual bool handleNavigation(NavKey key) = 0;
     // A mouse button went down somewhere on the screen (X button numbers).
     virtual void handleGlobalMouseDown(int button, QPoint globalPosition) = 0;
+    // Whether the keyboard layer is to act on Escape and the navigation keys for this panel:
+    // it is open, the keys reach no other application (its window holds the keyboard), and
+    // it does not read them from its window itself.
+    virtual bool wantsKeysFromTap() const { return isOpen(); }
 
 Q_SIGNALS:
     // isOpen() changed.
     void openChanged();
+    // wantsKeysFromTap() may have changed while the panel stayed open.
+    void keyboardChanged();
 };
 
 } // namespace vantor

@@ -30,6 +30,7 @@ void PanelRouter::watch(Panel* panel)
     if (panel == nullptr)
         return;
     connect(panel, &Panel::openChanged, this, &PanelRouter::publishState);
+    connect(panel, &Panel::keyboardChanged, this, &PanelRouter::publishState);
     connect(&panel->session(), &PanelSessionState::isSearchFocusedChanged, this, &PanelRouter::publishState);
 }
 
@@ -49,8 +50,10 @@ bool PanelRouter::isAnyOpen() const
 
 PanelRouter::PanelState PanelRouter::panelState() const
 {
+    // A panel whose keys also reach the application in front, or that reads them itself,
+    // counts as closed for the keyboard layer: a Return must not paste and send a message.
     Panel* open = openPanel();
-    if (open == nullptr)
+    if (open == nullptr || !open->wantsKeysFromTap())
         return {};
     return {true, open->session().isSearchFocused()};
 }

@@ -22,7 +22,8 @@ class Panel;
 class PanelRouter : public QObject {
     Q_OBJECT
 public:
-    // What the keyboard layer must know to decide which keys to take.
+    // What the keyboard layer must know to decide which keys to act on. `open` only while
+    // the open panel wants its keys from it (Panel::wantsKeysFromTap).
     struct PanelState {
         bool open = false;
         bool searchFocused = false;

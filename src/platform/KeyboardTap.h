@@ -38,6 +38,11 @@ struct TapEvent {
     quint64 flags = 0;
     // KeyDown only: the key was already down (auto-repeat).
     bool isRepeat = false;
+    // KeyDown only: the combination is one this tap was asked to take, but none of its grabs
+    // received this press (another program holds it in this lock state, or it could not be
+    // taken at all), so the key went to another program. Such a press must not become a
+    // command of ours as well.
+    bool takenByOther = false;
     // MouseDown only: the X button number (1 left, 2 middle, 3 right) and the pointer
     // position in global screen coordinates.
     int button = 0;
@@ -116,6 +121,12 @@ public:
     // that could be taken are held all the same, and a later call with the same set tries
     // the refused ones again.
     virtual bool setGrabs(const TapGrabs& grabs) = 0;
+
+    // Of the combinations the latest setGrabs asked for, those another program holds in
+    // their plain form (no lock key on): they never reach this tap. A combination held
+    // elsewhere only with Caps Lock or Num Lock on is not listed; its other variants are
+    // taken. Tap thread only.
+    virtual QList<KeyGrab> refusedGrabs() const = 0;
 
     // Waits up to `timeout` (noTimeout: as long as it takes) for events and delivers every
     // event that is ready to the handler; returns early after wake(), after delivering

@@ -416,4 +416,163 @@ TEST_F(PanelTest, OpensAndToastsAboveAFocusedFullScreenWindow)
     EXPECT_TRUE(reached(QStringLiteral("key z"))) << m_field->output().toStdString();
 }
 
+// ---- when another program holds keys first
+
+QString clipboardText()
+{
+    return QString::fromUtf8(runCommand(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                                 QStringLiteral("clipboard")}));
+}
+
+bool toastShown()
+{
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral("Vantor toast")})
+                .isEmpty();
+}
+
+// The pressed keys a key holder reported, as X key codes.
+int pressesOf(ClipOwner& holder, int keycode)
+{
+    return int(holder.output().count(QStringLiteral("key %1\n").arg(keycode)));
+}
+
+constexpr int returnKey = 36;
+constexpr int vKey = 55;
+
+class KeysTakenTest : public PanelTest {
+protected:
+    void TearDown() override
+    {
+        for (const QString& lock : std::as_const(m_locksOn))
+            xdotool({QStringLiteral("key"), lock});
+        PanelTest::TearDown();
+    }
+
+    void switchOn(const QString& lock)
+    {
+        xdotool({QStringLiteral("key"), lock});
+        m_locksOn.append(lock);
+    }
+
+    void holdKeys(const QStringList& arguments)
+    {
+        m_holder = ClipOwner::tool(arguments, QStringLiteral("vantor-key-holder"));
+        ASSERT_FALSE(m_holder->windowId().isEmpty()) << m_holder->output().toStdString();
+    }
+
+    void openByToggle()
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+        ASSERT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !panelWindow().isEmpty(); }, 5000)) << m_app.log().toStdString();
+    }
+
+    std::unique_ptr<ClipOwner> m_holder;
+    QStringList m_locksOn;
+};
+
+// Another program holds Alt+V with Num Lock on only: the trigger as typed is still ours and
+// pastes; with Num Lock on the press is the other program's alone.
+TEST_F(KeysTakenTest, ATriggerTakenInOneLockVariantStillOpensAndPastes)
+{
+    holdKeys({QStringLiteral("--alt-v"), QStringLiteral("num")});
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("key Down key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("beta"))) << m_field->output().toStdString();
+    EXPECT_TRUE(m_app.log().contains(QStringLiteral("Num Lock on"))) << m_app.log().toStdString();
+
+    switchOn(QStringLiteral("Num_Lock"));
+    xdotool(words("keydown alt key v keyup alt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressesOf(*m_holder, vKey) == 1; }, 5000));
+    // The tap saw that press before the holder did; a panel it opened would show by now.
+    QTest::qWait(300);
+    EXPECT_TRUE(panelWindow().isEmpty()) << "acted on a press another program received";
+}
+
+// Another program holds plain Alt+V only, so the trigger is off. Alt+V with Caps Lock on
+// then reaches the window in front, and must not open the panel as well.
+TEST_F(KeysTakenTest, WithThePlainTriggerTakenNoVariantOfItOpensThePanel)
+{
+    holdKeys({QStringLiteral("--alt-v"), QStringLiteral("none")});
+    startWithThreeClips();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("the trigger is taken")); }, 5000))
+        << m_app.log().toStdString();
+    switchOn(QStringLiteral("Caps_Lock"));
+    xdotool(words("keydown alt key v keyup alt"));
+    // A panel the tap opened would show by now.
+    QTest::qWait(300);
+    EXPECT_TRUE(panelWindow().isEmpty()) << "acted on a press the window in front received";
+    EXPECT_EQ(pressesOf(*m_holder, vKey), 0);
+}
+
+// Alt+V belongs to another program in every variant: `vantor toggle` (the desktop shortcut)
+// opens a panel that reads its own keys, and a clip chosen in it is only copied.
+TEST_F(KeysTakenTest, WithTheTriggerTakenTheToggledPanelReadsItsOwnKeysAndCopiesOnly)
+{
+    holdKeys({QStringLiteral("--alt-v"), QStringLiteral("none,caps,num,capsnum")});
+    startWithThreeClips();
+    openByToggle();
+    ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000)) << "the panel did not take the keyboard";
+    xdotool(words("key Down key Return"));
+    EXPECT_TRUE(panelClosed()) << m_app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == QStringLiteral("beta"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(toastShown, 5000));
+    EXPECT_FALSE(fieldShows(QStringLiteral("beta"), 300)) << "pasted, not only copied";
+
+    openByToggle();
+    ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000));
+    xdotool(words("key Escape"));
+    EXPECT_TRUE(panelClosed());
+
+    openByToggle();
+    EXPECT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    EXPECT_TRUE(panelClosed());
+
+    // A click elsewhere closes it, and so does the trigger's combination typed into it:
+    // the panel's grab keeps it from the desktop's shortcut.
+    openByToggle();
+    ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    EXPECT_TRUE(panelClosed());
+    openByToggle();
+    ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, 5000));
+    xdotool(words("keydown alt key v keyup alt"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text "))) << m_field->output().toStdString();
+
+    // A second start, how a user asks why the trigger does nothing, says the shortcut is off.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !toastShown(); }, 10000));
+    EXPECT_TRUE(m_app.callReopen(5000));
+    EXPECT_TRUE(QTest::qWaitFor(toastShown, 5000));
+}
+
+// Another program holds the keyboard, so every key reaches it and not the panel: the panel
+// must not act on Return or a digit as well (it would paste and send the message too).
+TEST_F(KeysTakenTest, WithTheKeyboardHeldElsewhereThePanelActsOnNoKey)
+{
+    startWithThreeClips();
+    holdKeys({QStringLiteral("--keyboard")});
+    openByToggle();
+    // While the panel still tries to take the keyboard, and after it gave up.
+    xdotool(words("key Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressesOf(*m_holder, returnKey) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.log().contains(QStringLiteral("mouse only")); }, 10000))
+        << m_app.log().toStdString();
+    xdotool(words("key 2 key Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressesOf(*m_holder, returnKey) == 2; }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(panelWindow().isEmpty()) << "closed by a key it never received";
+    EXPECT_EQ(clipboardText(), QStringLiteral("gamma"));
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text ")));
+
+    // The mouse still works: a click elsewhere closes it.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    EXPECT_TRUE(panelClosed());
+}
+
 } // namespace

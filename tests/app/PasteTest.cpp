@@ -207,20 +207,22 @@ private:
     xcb_connection_t* m_connection = nullptr;
 };
 
-TEST_F(PasteTest, WithTheTriggerTakenByAnotherProgramAPasteOnlyCopies)
+// The synthetic paste needs XTEST and RECORD, not the trigger: another program holding
+// Alt+V takes the trigger away, not the pasting.
+TEST_F(PasteTest, WithTheTriggerTakenByAnotherProgramAPasteStillPastes)
 {
     TakenTrigger taken;
     startAppWithField();
-    const qint64 id = copy(QStringLiteral("copied, not typed"));
+    const qint64 id = copy(QStringLiteral("typed all the same"));
     copy(QStringLiteral("newer"));
 
     const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == QStringLiteral("copied, not typed"); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000));
-    QTest::qWait(500);
-    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text copied")));
-    EXPECT_TRUE(m_app.log().contains(QStringLiteral("warte still"))) << m_app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_field->output().contains(QStringLiteral("text typed all the same")); },
+                                5000))
+        << m_field->output().toStdString();
+    EXPECT_TRUE(m_app.log().contains(QStringLiteral("the trigger is taken by another program")))
+        << m_app.log().toStdString();
 }
 
 TEST_F(PasteTest, CommandLineErrors)

@@ -95,6 +95,14 @@ Steps key(double at, qint64 keyCode, quint64 flags, Decision expected)
 }
 
 // Alt pressed and released 50 ms later; `code` picks the left or right key.
+// A press another program's grab received (a lock variant of the trigger it holds).
+Steps takenKey(double at, qint64 keyCode, quint64 flags, Decision expected)
+{
+    TapEvent event = keyDown(keyCode, flags);
+    event.takenByOther = true;
+    return {{at, event, expected}};
+}
+
 Steps altTap(double at, qint64 code = KeyCode::LeftAlt)
 {
     return {{at, flagsChanged(code, Alt), optionState(true)}, {at + 0.05, flagsChanged(code, 0), optionState(false)}};
@@ -209,6 +217,13 @@ const std::vector<DecisionCase> decisionCases = {
     {"Alt+C triggers", optionC, key(1024.0, KeyCode::C, Alt, triggers(false))},
     {"C alone passes", optionC, key(1024.0, KeyCode::C, 0, passes())},
     {"Alt+V passes with Alt+C chosen", optionC, key(1024.0, KeyCode::V, Alt, passes(true))},
+
+    // presses another program's grab received are theirs
+    {"Alt+V another program received does not trigger", optionV, takenKey(1024.0, KeyCode::V, Alt, passes(true))},
+    {"a custom trigger another program received does not trigger", custom(KeyCode::K, Ctrl | Alt),
+     takenKey(1024.0, KeyCode::K, Ctrl | Alt, passes())},
+    {"double Alt then a V another program received passes and disarms", doubleAlt,
+     armDoubleAlt() + takenKey(1024.5, KeyCode::V, 0, passes(true)) + key(1024.6, KeyCode::V, 0, passes(true))},
 
     // an open panel
     {"search focused: a digit is typed into the search", panel(true), key(1024.0, KeyCode::Digit5, 0, passes())},

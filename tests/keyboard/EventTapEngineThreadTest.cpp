@@ -116,13 +116,34 @@ TEST_F(EngineThread, StartFailsWithoutTrustAndSucceedsOnceTrusted)
     EXPECT_EQ(m_tap->openCount(), 2);
 }
 
-TEST_F(EngineThread, StartFailsWhenTheTriggerIsTakenByAnotherProgram)
+// The tap still watches keys and clicks without the trigger; only the trigger is missing.
+TEST_F(EngineThread, RunsWithoutTheTriggerWhileAnotherProgramHoldsIt)
 {
+    std::atomic<int> heldReports = 0;
+    EventTapEngine::Callbacks callbacks;
+    callbacks.onTriggerHeldChanged = [&](bool held) { heldReports += held ? 100 : 1; };
+    m_engine->setCallbacks(callbacks);
     m_tap->setTakenGrabs({{KeyCode::V, Modifier::Alt}});
-    EXPECT_FALSE(m_engine->start());
-    EXPECT_FALSE(m_engine->isRunning());
-    EXPECT_FALSE(m_tap->isOpen());
-    EXPECT_EQ(m_tap->closeCount(), 1);
+    ASSERT_TRUE(m_engine->start());
+    EXPECT_TRUE(m_engine->isRunning());
+    EXPECT_FALSE(m_engine->isTriggerHeld());
+    EXPECT_EQ(heldReports.load(), 1);
+
+    // Once its holder lets go, the retry takes it.
+    m_tap->setTakenGrabs({});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (heldReports.load() != 101 && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(1);
+    EXPECT_EQ(heldReports.load(), 101);
+    EXPECT_TRUE(m_engine->isTriggerHeld());
+}
+
+// Alt+Shift+V held elsewhere leaves Alt+V, the trigger as typed, working.
+TEST_F(EngineThread, AnotherProgramHoldingAVariantWithMoreModifiersLeavesTheTriggerHeld)
+{
+    m_tap->setTakenGrabs({{KeyCode::V, Modifier::Alt | Modifier::Shift}});
+    ASSERT_TRUE(m_engine->start());
+    EXPECT_TRUE(m_engine->isTriggerHeld());
 }
 
 TEST(EngineStart, GivesUpAfterTheStartTimeoutAndClosesATapThatOpensLate)
@@ -258,6 +279,7 @@ TEST(EngineLifetime, DestroyingARunningEngineClosesTheTap)
         bool isTrusted() const override { return m_target->isTrusted(); }
         bool open(platform::TapHandler& handler) override { return m_target->open(handler); }
         bool setGrabs(const platform::TapGrabs& grabs) override { return m_target->setGrabs(grabs); }
+        QList<platform::KeyGrab> refusedGrabs() const override { return m_target->refusedGrabs(); }
         void pump(std::chrono::milliseconds timeout) override { m_target->pump(timeout); }
         void wake() override { m_target->wake(); }
         bool isHealthy() const override { return m_target->isHealthy(); }

@@ -612,5 +612,87 @@ TEST_F(FloatPanelControllerTest, ThinMaterialOnlyOverBlurredWindows)
     EXPECT_EQ(m_effects.blurBehind(*m_controller->panel()), m_controller->panel()->visibleRegion());
 }
 
+// ---- the keyboard grab, and keys read from the panel's own window
+
+TEST_F(FloatPanelControllerTest, WantsKeysFromTheTapOnlyOnceItsWindowHoldsTheKeyboard)
+{
+    m_controller->setReadsOwnKeys(false);
+    QSignalSpy changes(m_controller.get(), &Panel::keyboardChanged);
+    m_effects.setKeyboardGrabRefused(true);
+    openAt({500, 300});
+    EXPECT_FALSE(m_controller->wantsKeysFromTap()) << "keys still reach the application in front";
+    closeFully();
+    EXPECT_EQ(changes.count(), 0);
+
+    m_effects.setKeyboardGrabRefused(false);
+    openAt({500, 300});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));
+    EXPECT_TRUE(m_controller->wantsKeysFromTap());
+    EXPECT_EQ(changes.count(), 1);
+    m_controller->close();
+    EXPECT_FALSE(m_controller->wantsKeysFromTap());
+    EXPECT_EQ(changes.count(), 2);
+
+    // Reading its own keys, it never wants them from the tap.
+    m_controller->setReadsOwnKeys(true);
+    m_scheduler.advance(FloatPanelController::orderOutDelay);
+    openAt({500, 300});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));
+    EXPECT_FALSE(m_controller->wantsKeysFromTap());
+}
+
+struct OwnKeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool searchFocused;
+    const char* outcome;
+};
+
+class FloatPanelOwnKeysTest : public FloatPanelControllerTest, public testing::WithParamInterface<OwnKeyCase> {};
+
+// What a key that reaches the panel's window does while the panel reads its own keys: the
+// tap's navigation rules, Escape and the trigger, and nothing else.
+TEST_P(FloatPanelOwnKeysTest, ReadsTheKeysTheTapWouldBring)
+{
+    const OwnKeyCase& c = GetParam();
+    addText(QStringLiteral("first"));
+    addText(QStringLiteral("second"));
+    addText(QStringLiteral("third"));
+    QStringList outcome;
+    m_controller->onEscapeKey = [&] { outcome << QStringLiteral("escape"); };
+    m_controller->onTriggerKey = [&] { outcome << QStringLiteral("trigger"); };
+    m_controller->setReadsOwnKeys(true);
+    openAt({500, 300});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));
+    m_controller->session().setSearchFocused(c.searchFocused);
+
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QCoreApplication::sendEvent(m_controller->panel(), &press);
+    if (const std::optional<int> selected = m_controller->session().selectedIndex(); selected.value_or(0) != 0)
+        outcome << QStringLiteral("selected %1").arg(*selected);
+    if (m_controller->session().activeTab() != PanelSessionState::Tab::History)
+        outcome << QStringLiteral("tab");
+    for (const QString& text : std::as_const(m_activated))
+        outcome << QStringLiteral("activated ") + text;
+    EXPECT_EQ(outcome.join(QLatin1Char(',')), QString::fromLatin1(c.outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FloatPanelOwnKeysTest,
+    testing::Values(OwnKeyCase{"down", Qt::Key_Down, Qt::NoModifier, false, "selected 1"},
+                    OwnKeyCase{"down_in_search", Qt::Key_Down, Qt::NoModifier, true, "selected 1"},
+                    OwnKeyCase{"return", Qt::Key_Return, Qt::NoModifier, false, "activated third"},
+                    OwnKeyCase{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, false, "activated third"},
+                    OwnKeyCase{"digit", Qt::Key_2, Qt::NoModifier, false, "activated second"},
+                    OwnKeyCase{"digit_in_search", Qt::Key_2, Qt::NoModifier, true, ""},
+                    OwnKeyCase{"keypad_digit", Qt::Key_2, Qt::KeypadModifier, false, ""},
+                    OwnKeyCase{"ctrl_down", Qt::Key_Down, Qt::ControlModifier, false, ""},
+                    OwnKeyCase{"tab", Qt::Key_Tab, Qt::NoModifier, false, "tab"},
+                    OwnKeyCase{"escape", Qt::Key_Escape, Qt::NoModifier, true, "escape"},
+                    OwnKeyCase{"alt_v", Qt::Key_V, Qt::AltModifier, false, "trigger"},
+                    OwnKeyCase{"v", Qt::Key_V, Qt::NoModifier, false, ""}),
+    caseName);
+
 } // namespace
 } // namespace vantor

@@ -44,6 +44,14 @@ public:
         return true;
     }
     void handleGlobalMouseDown(int button, QPoint) override { clicks.append(button); }
+    bool wantsKeysFromTap() const override { return m_open && keysHeld; }
+    void setKeysHeld(bool held)
+    {
+        keysHeld = held;
+        Q_EMIT keyboardChanged();
+    }
+
+    bool keysHeld = true;
 
     QList<PanelOpening> openings;
     int closes = 0;
@@ -223,6 +231,28 @@ TEST(PanelRouterTest, PublishesThePanelStateWhenItChanges)
     const QList<PanelRouter::PanelState> expected = {{true, false}, {true, true}, {false, false}};
     EXPECT_EQ(states, expected);
     EXPECT_EQ(f.router->panelState(), (PanelRouter::PanelState{false, false}));
+}
+
+// The keyboard layer hears of an open panel only while its keys reach no other application:
+// a panel without the keyboard grab (yet) counts as closed for it.
+TEST(PanelRouterTest, AnOpenPanelWithoutTheKeyboardIsPublishedClosedUntilItHoldsIt)
+{
+    Fixture f(topPosition);
+    f.top.keysHeld = false;
+    QSignalSpy published(f.router.get(), &PanelRouter::panelStateChanged);
+    f.router->handleHotkey();
+    ASSERT_EQ(f.opened(), Which::Top);
+    EXPECT_EQ(f.router->panelState(), (PanelRouter::PanelState{false, false}));
+    EXPECT_EQ(published.count(), 0);
+
+    f.top.setKeysHeld(true);
+    EXPECT_EQ(f.router->panelState(), (PanelRouter::PanelState{true, false}));
+    f.top.setKeysHeld(false);
+    EXPECT_EQ(f.router->panelState(), (PanelRouter::PanelState{false, false}));
+    EXPECT_EQ(published.count(), 2);
+    // Escape and the trigger still reach it through the routing itself.
+    f.router->handleHotkey();
+    EXPECT_EQ(f.opened(), Which::None);
 }
 
 } // namespace

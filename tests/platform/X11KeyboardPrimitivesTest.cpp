@@ -280,19 +280,32 @@ TEST_F(KeyGrabConflictTest, aSecondGrabberIsToldTheCombinationIsTaken)
     ungrabAltV(second);
 }
 
-TEST_F(KeyGrabConflictTest, aPartlyRefusedGrabHoldsNoVariant)
+// Another program holds only the Num Lock variant: the plain combination and the other
+// variants are ours all the same, the Num Lock one stays with its holder.
+TEST_F(KeyGrabConflictTest, aGrabRefusedInALockVariantOnlyKeepsTheOthers)
 {
-    // Another program holds only the Num Lock variant: our plain variant must not stay.
     const uint16_t altNum = m_modifiers.masks().alt | m_modifiers.masks().numLock;
     Reply<xcb_generic_error_t> error(xcb_request_check(m_grabber.get(),
         xcb_grab_key_checked(m_grabber.get(), 1, m_grabber.root(), altNum, XKey::v, XCB_GRAB_MODE_ASYNC,
                              XCB_GRAB_MODE_ASYNC)));
     ASSERT_EQ(error, nullptr);
     Client second;
-    EXPECT_EQ(grabAltV(second), GrabStatus::Taken);
+    std::vector<uint16_t> refused;
+    EXPECT_EQ(grabKeyCombination(second.get(), second.root(), XKey::v, m_modifiers.masks().alt,
+                                 m_modifiers.masks().numLock, &refused),
+              GrabStatus::Partial);
+    EXPECT_EQ(refused, std::vector<uint16_t>{altNum});
+
     typeAltVThenMarker();
-    EXPECT_TRUE(m_window.received(XKey::v)) << "a variant of the refused grab is still held";
-    EXPECT_FALSE(contains(second.pressedKeys(), XKey::v));
+    EXPECT_FALSE(m_window.received(XKey::v)) << "the plain variant was not kept";
+    EXPECT_TRUE(second.waitForPress(XKey::v));
+
+    switchLockOn(Lock::NumLock);
+    m_window.clear();
+    typeAltVThenMarker();
+    EXPECT_TRUE(m_grabber.waitForPress(XKey::v)) << "the Num Lock variant belongs to its holder";
+    EXPECT_FALSE(m_window.received(XKey::v));
+    ungrabAltV(second);
 }
 
 // ---- active keyboard grab

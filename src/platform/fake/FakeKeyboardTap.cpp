@@ -193,6 +193,19 @@ bool FakeKeyboardTap::setGrabs(const TapGrabs& grabs)
     return allTaken;
 }
 
+QList<KeyGrab> FakeKeyboardTap::refusedGrabs() const
+{
+    std::lock_guard guard(m_lock);
+    QList<KeyGrab> refused;
+    if (m_grabHistory.isEmpty())
+        return refused;
+    for (const KeyGrab& grab : m_grabHistory.last().keys) {
+        if (m_taken.contains(grab))
+            refused.append(grab);
+    }
+    return refused;
+}
+
 void FakeKeyboardTap::pump(std::chrono::milliseconds timeout)
 {
     std::unique_lock guard(m_lock);

@@ -57,6 +57,7 @@ public:
     void promptForTrust() override;
     bool open(TapHandler& handler) override;
     bool setGrabs(const TapGrabs& grabs) override;
+    QList<KeyGrab> refusedGrabs() const override;
     void pump(std::chrono::milliseconds timeout) override;
     void wake() override;
     bool isHealthy() const override;

@@ -36,8 +36,10 @@ void sync(xcb_connection_t* connection)
 } // namespace
 
 GrabStatus grabKeyCombination(xcb_connection_t* connection, xcb_window_t window, xcb_keycode_t keycode,
-                              uint16_t modifiers, uint16_t numLockMask)
+                              uint16_t modifiers, uint16_t numLockMask, std::vector<uint16_t>* refusedVariants)
 {
+    if (refusedVariants)
+        refusedVariants->clear();
     if (!connection || xcb_connection_has_error(connection))
         return GrabStatus::Failed;
     const std::vector<uint16_t> variants = lockVariants(modifiers, numLockMask);
@@ -46,17 +48,32 @@ GrabStatus grabKeyCombination(xcb_connection_t* connection, xcb_window_t window,
         cookies.push_back(xcb_grab_key_checked(connection, 1, window, variant, keycode, XCB_GRAB_MODE_ASYNC,
                                                XCB_GRAB_MODE_ASYNC));
     }
-    GrabStatus status = GrabStatus::Grabbed;
-    for (const xcb_void_cookie_t cookie : cookies) {
-        Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
-        if (error && status == GrabStatus::Grabbed)
-            status = error->error_code == badAccess ? GrabStatus::Taken : GrabStatus::Failed;
+    bool failed = false;
+    bool plainTaken = false;
+    std::vector<uint16_t> taken;
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookies[i]));
+        if (!error)
+            continue;
+        if (error->error_code != badAccess) {
+            failed = true;
+            continue;
+        }
+        taken.push_back(variants[i]);
+        plainTaken = plainTaken || i == 0; // variants[0] is the combination without locks
     }
-    if (xcb_connection_has_error(connection))
+    GrabStatus status = GrabStatus::Grabbed;
+    if (failed || xcb_connection_has_error(connection))
         status = GrabStatus::Failed;
-    if (status != GrabStatus::Grabbed) {
+    else if (plainTaken)
+        status = GrabStatus::Taken;
+    else if (!taken.empty())
+        status = GrabStatus::Partial;
+    if (refusedVariants)
+        *refusedVariants = taken;
+    if (status == GrabStatus::Taken || status == GrabStatus::Failed) {
         qCInfo(lcX11) << "key" << keycode << "with modifiers" << Qt::hex << modifiers
-                           << (status == GrabStatus::Taken ? "is grabbed by another program" : "cannot be grabbed");
+                      << (status == GrabStatus::Taken ? "is grabbed by another program" : "cannot be grabbed");
         // Releases only this client's variants; another client's grab stays untouched.
         ungrabKeyCombination(connection, window, keycode, modifiers, numLockMask);
     }

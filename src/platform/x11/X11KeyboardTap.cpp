@@ -36,6 +36,19 @@ bool sameMasks(const x11::ModifierMasks& a, const x11::ModifierMasks& b)
     return a.alt == b.alt && a.super == b.super && a.numLock == b.numLock;
 }
 
+QString lockName(uint16_t state, uint16_t numLock)
+{
+    const bool caps = state & XCB_MOD_MASK_LOCK;
+    const bool num = numLock && (state & numLock);
+    if (caps && num)
+        return QStringLiteral("Caps Lock and Num Lock on");
+    if (caps)
+        return QStringLiteral("Caps Lock on");
+    if (num)
+        return QStringLiteral("Num Lock on");
+    return QStringLiteral("no lock key on");
+}
+
 } // namespace
 
 X11KeyboardTap::X11KeyboardTap(QByteArray displayName)
@@ -94,6 +107,8 @@ void X11KeyboardTap::close()
             x11::ungrabKeyboard(m_connection);
     }
     m_heldKeys.clear();
+    m_refusedKeys.clear();
+    m_wantedCore.clear();
     m_keyboardGrabbed = false;
     m_wanted = {};
     m_observer.reset();
@@ -137,28 +152,81 @@ void X11KeyboardTap::releaseAllKeys()
 // Takes what is wanted and not held yet, refused ones of an earlier call included.
 bool X11KeyboardTap::takeKeys(const QList<KeyGrab>& wanted)
 {
-    const x11::ModifierMasks& masks = m_modifiers.masks();
+    m_refusedKeys.clear();
+    m_wantedCore.clear();
     bool all = true;
-    for (const KeyGrab& grab : wanted) {
-        const bool held = std::any_of(m_heldKeys.cbegin(), m_heldKeys.cend(),
-                                      [&](const HeldGrab& h) { return h.grab == grab; });
-        if (held)
-            continue;
-        const auto keycode = x11::xFromCanonical(int(grab.keyCode));
-        if (!keycode || (grab.modifiers & ~x11::modifierFlagsMask) != 0) {
-            qCWarning(lcX11) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
-            all = false;
-            continue;
-        }
-        const uint16_t modifiers = x11::xStateFromCanonical(grab.modifiers, masks);
-        if (x11::grabKeyCombination(m_connection, m_root, *keycode, modifiers, masks.numLock)
-            == x11::GrabStatus::Grabbed) {
-            m_heldKeys.append({ grab, *keycode, modifiers });
-        } else {
-            all = false;
-        }
-    }
+    for (const KeyGrab& grab : wanted)
+        all = takeKey(grab) && all;
     return all;
+}
+
+// True when `grab` is held in every lock variant.
+bool X11KeyboardTap::takeKey(const KeyGrab& grab)
+{
+    const x11::ModifierMasks& masks = m_modifiers.masks();
+    const auto held = std::find_if(m_heldKeys.begin(), m_heldKeys.end(),
+                                   [&](const HeldGrab& h) { return h.grab == grab; });
+    if (held != m_heldKeys.end() && held->refusedVariants.empty()) {
+        m_wantedCore.append({held->keycode, held->modifiers});
+        return true;
+    }
+    const auto keycode = x11::xFromCanonical(int(grab.keyCode));
+    if (!keycode || (grab.modifiers & ~x11::modifierFlagsMask) != 0) {
+        qCWarning(lcX11) << "key" << grab.keyCode << "has no place on an X keyboard and cannot be taken";
+        return false;
+    }
+    const uint16_t modifiers = x11::xStateFromCanonical(grab.modifiers, masks);
+    m_wantedCore.append({*keycode, modifiers});
+    std::vector<uint16_t> refused;
+    const x11::GrabStatus status
+        = x11::grabKeyCombination(m_connection, m_root, *keycode, modifiers, masks.numLock, &refused);
+    reportForeignVariants(grab, refused);
+    if (held != m_heldKeys.end())
+        m_heldKeys.erase(held);
+    if (status == x11::GrabStatus::Grabbed || status == x11::GrabStatus::Partial)
+        m_heldKeys.append({grab, *keycode, modifiers, refused});
+    if (status == x11::GrabStatus::Taken)
+        m_refusedKeys.append(grab);
+    return status == x11::GrabStatus::Grabbed;
+}
+
+// Says once per variant which ones another client holds.
+void X11KeyboardTap::reportForeignVariants(const KeyGrab& grab, const std::vector<uint16_t>& states)
+{
+    for (const uint16_t state : states) {
+        const ForeignVariant variant{grab, state};
+        if (m_reportedVariants.contains(variant))
+            continue;
+        m_reportedVariants.append(variant);
+        qCWarning(lcKeyboard).nospace() << "another program holds key " << grab.keyCode << " with modifiers 0x"
+                                        << Qt::hex << grab.modifiers << " and " << lockName(state, m_modifiers.masks().numLock)
+                                        << "; that variant is left to it";
+    }
+}
+
+// A press of a wanted combination that none of our grabs received: another client's grab
+// took it, or, for a combination we hold in no variant, the focused window did.
+bool X11KeyboardTap::missedOurGrabs(const RecordedInput& input) const
+{
+    if (input.kind != RecordedInput::Kind::KeyPress)
+        return false;
+    const uint16_t full = uint16_t(input.stateBefore & 0xff);
+    const uint16_t state = withoutLocks(full, m_modifiers.masks());
+    const bool wanted = std::any_of(m_wantedCore.cbegin(), m_wantedCore.cend(), [&](const CoreCombination& c) {
+        return c.keycode == input.detail && c.modifiers == state;
+    });
+    if (!wanted)
+        return false;
+    const auto held = std::find_if(m_heldKeys.cbegin(), m_heldKeys.cend(), [&](const HeldGrab& h) {
+        return h.keycode == input.detail && h.modifiers == state;
+    });
+    return held == m_heldKeys.cend()
+        || std::find(held->refusedVariants.cbegin(), held->refusedVariants.cend(), full) != held->refusedVariants.cend();
+}
+
+QList<KeyGrab> X11KeyboardTap::refusedGrabs() const
+{
+    return m_refusedKeys;
 }
 
 bool X11KeyboardTap::takeKeyboard(bool wanted)
@@ -292,6 +360,7 @@ TapEvent X11KeyboardTap::toTapEvent(const RecordedInput& input)
     } else if (press) {
         event.type = TapEvent::Type::KeyDown;
         event.isRepeat = m_keysDown.test(input.detail);
+        event.takenByOther = !m_keyboardGrabbed && missedOurGrabs(input);
     } else {
         event.type = TapEvent::Type::KeyUp;
     }

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vantor::platform {
 
@@ -30,6 +31,7 @@ public:
     bool isTrusted() const override;
     bool open(TapHandler& handler) override;
     bool setGrabs(const TapGrabs& grabs) override;
+    QList<KeyGrab> refusedGrabs() const override;
     void pump(std::chrono::milliseconds timeout) override;
     void wake() override;
     bool isHealthy() const override;
@@ -41,10 +43,26 @@ private:
         KeyGrab grab;
         xcb_keycode_t keycode = 0;
         uint16_t modifiers = 0;
+        // Lock variants another client holds; asked for again with the next setGrabs.
+        std::vector<uint16_t> refusedVariants;
+    };
+    // A lock variant (full core state) of a wanted combination that another client holds.
+    struct ForeignVariant {
+        KeyGrab grab;
+        uint16_t state = 0;
+        bool operator==(const ForeignVariant&) const = default;
+    };
+    // A wanted combination in core terms.
+    struct CoreCombination {
+        xcb_keycode_t keycode = 0;
+        uint16_t modifiers = 0;
     };
 
     bool connectGrabConnection();
     bool takeKeys(const QList<KeyGrab>& wanted);
+    bool takeKey(const KeyGrab& grab);
+    void reportForeignVariants(const KeyGrab& grab, const std::vector<uint16_t>& states);
+    bool missedOurGrabs(const x11::RecordedInput& input) const;
     void releaseKeysNotIn(const QList<KeyGrab>& wanted);
     void releaseAllKeys();
     bool takeKeyboard(bool wanted);
@@ -71,6 +89,12 @@ private:
     x11::X11ModifierMap m_modifiers;
     TapGrabs m_wanted;
     QList<HeldGrab> m_heldKeys;
+    // Wanted combinations another client holds in their plain form.
+    QList<KeyGrab> m_refusedKeys;
+    // Every wanted combination that has a place on the keyboard, held or not.
+    QList<CoreCombination> m_wantedCore;
+    // Reported once each, not at every retry.
+    QList<ForeignVariant> m_reportedVariants;
     bool m_keyboardGrabbed = false;
     bool m_broken = false;
     std::bitset<256> m_keysDown;
