@@ -50,14 +50,19 @@ public:
     // call; Pasteboard::changed() calls it.
     void processChange();
 
-    // The newest clip stored from the clipboard content of `changeCount`, if any: what is
-    // served again when that content's owner quits.
-    std::optional<ClipItem> recordedFrom(qint64 changeCount) const;
+    // The clips stored from the clipboard content of `changeCount` (several for a copy of
+    // files, in clipboard order), if that is the newest change recorded: what is served
+    // again when that content's owner quits.
+    QList<ClipItem> recordedFrom(qint64 changeCount) const;
 
     // Waits for image work that is still running (tests, shutdown).
     void waitForBackgroundWork();
 
     void setClockForTesting(Clock clock) { m_now = std::move(clock); }
+
+Q_SIGNALS:
+    // A clip of the content of `changeCount` was stored; images arrive after their change.
+    void recorded(qint64 changeCount);
 
 private:
     struct Source {
@@ -88,8 +93,8 @@ private:
     QDateTime m_frontmostSince;
     bool m_started = false;
 
-    // The newest clip this monitor stored and the change it came from.
-    std::optional<ClipItem> m_newestRecorded;
+    // The clips this monitor stored from the newest change it recorded, and that change.
+    QList<ClipItem> m_newestRecorded;
     qint64 m_newestRecordedChange = -1;
 };
 
