@@ -1,5 +1,7 @@
 #include "TestSelectionOwner.h"
 
+#include "platform/x11/XcbConnection.h"
+
 #include <poll.h>
 
 #include <cstdlib>
@@ -88,30 +90,23 @@ void TestSelectionOwner::answer(const xcb_selection_request_event_t& request)
         m_requests.append(target);
         targets = m_targets;
     }
-    xcb_selection_notify_event_t notify;
-    std::memset(&notify, 0, sizeof notify);
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
+    xcb_atom_t answered = XCB_ATOM_NONE;
     if (target == "TARGETS") {
         QList<xcb_atom_t> atoms = { request.target };
         for (const Target& offered : targets)
             atoms.append(atom(offered.name));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
             32, uint32_t(atoms.size()), atoms.constData());
-        notify.property = request.property;
+        answered = request.property;
     }
     for (const Target& offered : targets) {
         if (offered.name != target)
             continue;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target,
             8, uint32_t(offered.data.size()), offered.data.constData());
-        notify.property = request.property;
+        answered = request.property;
     }
-    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    platform::x11::sendSelectionNotify(m_connection, request, answered);
     if (m_behaviour == Behaviour::ReownOnRead)
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
     xcb_flush(m_connection);

@@ -2,9 +2,13 @@
 // "requested TYPE" for every target another client asks for, and can show a window with a
 // chosen class so that it is the frontmost application.
 //
-//   vantor-clip-owner [--window CLASS] [--text TEXT] [--data MIME=VALUE]... [--file MIME=PATH]...
+//   vantor-clip-owner [--window CLASS] [--text TEXT] [--image WIDTHxHEIGHT] [--data MIME=VALUE]...
+//                     [--file MIME=PATH]... [--quit]
 //
 // --window CLASS shows a window whose WM_CLASS is ("CLASS", "CLASS").
+// --image gives a red image of that size, offered the way Qt offers images (image/png, ...).
+// --quit copies and quits at once, as an application closed right after a copy does: Qt
+// then hands the clipboard to a clipboard manager, if there is one, before it exits.
 //
 // It prints "ready WINDOW_ID" once it owns the clipboard (WINDOW_ID 0 without --window). Without
 // a window it exits when it loses the clipboard; it always exits on SIGTERM.
@@ -13,6 +17,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
 #include <QMimeData>
 #include <QRasterWindow>
 
@@ -42,12 +48,21 @@ int main(int argc, char** argv)
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("a target"), QStringLiteral("MIME=VALUE"));
     const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("a target from a file"),
                                         QStringLiteral("MIME=PATH"));
-    parser.addOptions({windowOption, textOption, dataOption, fileOption});
+    const QCommandLineOption imageOption(QStringLiteral("image"), QStringLiteral("a red image"),
+                                         QStringLiteral("WIDTHxHEIGHT"));
+    const QCommandLineOption quitOption(QStringLiteral("quit"), QStringLiteral("quit right after the copy"));
+    parser.addOptions({windowOption, textOption, imageOption, dataOption, fileOption, quitOption});
     parser.process(app);
 
     auto* mime = new LoggingMimeData;
     if (parser.isSet(textOption))
         mime->setText(parser.value(textOption));
+    if (parser.isSet(imageOption)) {
+        const QStringList size = parser.value(imageOption).split(QLatin1Char('x'));
+        QImage image(size.value(0).toInt(), size.value(1).toInt(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        mime->setImageData(image);
+    }
     for (const QString& entry : parser.values(dataOption))
         mime->setData(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1).toUtf8());
     for (const QString& entry : parser.values(fileOption)) {
@@ -82,5 +97,7 @@ int main(int argc, char** argv)
     });
     std::printf("ready %llu\n", static_cast<unsigned long long>(windowId));
     std::fflush(stdout);
+    if (parser.isSet(quitOption))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

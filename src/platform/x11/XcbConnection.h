@@ -18,6 +18,10 @@ struct PropertyData {
     QByteArray bytes;
 };
 
+// Answers a selection request: `property` holds the answer, XCB_ATOM_NONE refuses.
+void sendSelectionNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+    xcb_atom_t property);
+
 // An X connection of its own with a small unmapped window: the clipboard worker's
 // requests, replies and events all travel on it. Used by one thread at a time.
 class XcbConnection {
@@ -43,6 +47,15 @@ public:
     // Reads a whole property (several requests for big ones); `remove` deletes it after the
     // last part. Properties longer than `limit` bytes are not read.
     PropertyData readProperty(xcb_window_t window, xcb_atom_t property, bool remove, qsizetype limit);
+
+    // Asks the server for its current time: a PropertyNotify for `property` on our window
+    // brings it (ICCCM wants a real time when a selection is taken).
+    void requestTimestamp(xcb_atom_t property);
+    void sendSelectionNotify(const xcb_selection_request_event_t& request, xcb_atom_t property)
+    {
+        x11::sendSelectionNotify(m_connection, request, property);
+        flush();
+    }
 
     void flush();
 
