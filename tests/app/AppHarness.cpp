@@ -216,6 +216,12 @@ QString ClipOwner::output()
     return m_output;
 }
 
+void ClipOwner::sendLine(const QByteArray& line)
+{
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(1000);
+}
+
 bool ClipOwner::waitForExit(int timeoutMs)
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);

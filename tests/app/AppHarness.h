@@ -84,6 +84,8 @@ public:
     qint64 pid() const { return m_process.processId(); }
     QString windowId() const { return m_windowId; }
     QString output();
+    // Writes a line to the program's standard input.
+    void sendLine(const QByteArray& line);
     // Waits for the program to end by itself; false when it still runs.
     bool waitForExit(int timeoutMs);
     void kill();

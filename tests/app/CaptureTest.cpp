@@ -403,6 +403,22 @@ TEST_F(CaptureTest, TwoCopiesATenthOfASecondApartAreBothRecorded)
     EXPECT_EQ(history.size(), 2);
 }
 
+// Some applications take the clipboard again and again with what they offered before.
+TEST_F(CaptureTest, OwnerRetakingTheClipboardWithTheSameContentAddsNothing)
+{
+    startApp();
+    auto owner = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("same again"), QStringLiteral("--retake"),
+                                  QStringLiteral("10")});
+    const QJsonArray first = m_app.waitForHistory([](const QJsonArray& h) { return !findClip(h, QStringLiteral("same again")).isEmpty(); });
+    const QDateTime recorded = createdAt(findClip(first, QStringLiteral("same again")));
+    owner->sendLine("retake");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner->output().contains(QStringLiteral("retaken")); }, 10000));
+    // Handled after the retakes: by then they have all been judged.
+    const QJsonArray history = copyAndWait(QStringLiteral("copied after the retakes"));
+    EXPECT_EQ(history.size(), 2);
+    EXPECT_EQ(createdAt(findClip(history, QStringLiteral("same again"))), recorded) << "the same content was recorded again";
+}
+
 // The clipboard is read from its own thread while the main thread is still starting up; an
 // owner that is gone once it has been read leaves its content with Vantor.
 TEST_F(CaptureTest, CopyMadeDuringStartUpSurvivesItsOwnerQuitting)
