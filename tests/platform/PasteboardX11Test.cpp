@@ -379,6 +379,22 @@ TEST_F(PasteboardX11Test, OwnTextOffersTheUsualTargets)
         EXPECT_TRUE(targets.contains(target)) << target;
 }
 
+// Another clipboard manager that takes over, or that runs already, is left alone.
+TEST_F(PasteboardX11Test, LeavesTheManagerSelectionToAnotherClipboardManager)
+{
+    ASSERT_TRUE(waitFor([] { return selectionOwner("CLIPBOARD_MANAGER") != XCB_NONE; }));
+    TestSelectionOwner other(QList<Target> {}, TestSelectionOwner::Behaviour::Answer, "CLIPBOARD_MANAGER");
+    ASSERT_TRUE(other.own());
+    // A write is handled after the loss of the role, and a pasteboard made now claims the
+    // role before it serves its first write.
+    ASSERT_TRUE(writeAndWaitForOwnership([](Pasteboard& p) { p.writeText(QStringLiteral("after the takeover")); }));
+    X11Pasteboard late;
+    const xcb_window_t before = clipboardOwner();
+    late.writeText(QStringLiteral("from a later pasteboard"));
+    ASSERT_TRUE(waitFor([&] { return clipboardOwner() != before; }));
+    EXPECT_EQ(selectionOwner("CLIPBOARD_MANAGER"), other.window());
+}
+
 TEST_F(PasteboardX11Test, WriteOfAnotherPasteboardOfThisProcessIsOwnContent)
 {
     X11Pasteboard other;

@@ -20,7 +20,7 @@ std::unique_ptr<T, decltype(&std::free)> reply(T* r)
 
 } // namespace
 
-TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour)
+TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour, const QByteArray& selection)
     : m_connection(xcb_connect(nullptr, nullptr))
     , m_behaviour(behaviour)
     , m_targets(targets)
@@ -29,7 +29,7 @@ TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour b
     m_window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
         XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    m_clipboard = atom("CLIPBOARD");
+    m_clipboard = atom(selection);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -125,10 +125,9 @@ QByteArray TestSelectionOwner::atomName(xcb_atom_t atom)
     return r ? QByteArray(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get())) : QByteArray();
 }
 
-xcb_window_t clipboardOwner()
+xcb_window_t selectionOwner(const QByteArray& name)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const QByteArray name = "CLIPBOARD";
     auto atom = reply(xcb_intern_atom_reply(connection,
         xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
     auto owner = reply(atom ? xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
