@@ -295,19 +295,22 @@ void ClipboardMonitor::setStoreProblem(const QString& problem)
 void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
 {
     setStoreProblem({});
-    // Only the first clip of a change is the newest (files count down from it).
-    if (changeCount != m_newestRecordedChange) {
-        m_newestRecorded = stored;
+    // An image stored after a later change was recorded is not the newest any more.
+    if (changeCount > m_newestRecordedChange) {
+        m_newestRecorded.clear();
         m_newestRecordedChange = changeCount;
     }
+    if (changeCount == m_newestRecordedChange)
+        m_newestRecorded.append(stored);
     if (onNewItem)
         onNewItem(stored);
+    Q_EMIT recorded(changeCount);
 }
 
-std::optional<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const
+QList<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const
 {
-    if (!m_newestRecorded || changeCount != m_newestRecordedChange)
-        return std::nullopt;
+    if (changeCount != m_newestRecordedChange)
+        return {};
     return m_newestRecorded;
 }
 

@@ -52,9 +52,10 @@ public:
     // call; Pasteboard::changed() calls it.
     void processChange();
 
-    // The newest clip stored from the clipboard content of `changeCount`, if any: what is
-    // served again when that content's owner quits.
-    std::optional<ClipItem> recordedFrom(qint64 changeCount) const;
+    // The clips stored from the clipboard content of `changeCount` (several for a copy of
+    // files, in clipboard order), if that is the newest change recorded: what is served
+    // again when that content's owner quits.
+    QList<ClipItem> recordedFrom(qint64 changeCount) const;
 
     // Why the latest copy could not be stored; empty while copies are stored.
     QString storeProblem() const { return m_storeProblem; }
@@ -67,6 +68,8 @@ public:
 Q_SIGNALS:
     // Storing copies started failing (with why) or works again (empty).
     void storeProblemChanged(const QString& problem);
+    // A clip of the content of `changeCount` was stored; images arrive after their change.
+    void recorded(qint64 changeCount);
 
 private:
     struct Source {
@@ -100,8 +103,8 @@ private:
     bool m_started = false;
     QString m_storeProblem;
 
-    // The newest clip this monitor stored and the change it came from.
-    std::optional<ClipItem> m_newestRecorded;
+    // The clips this monitor stored from the newest change it recorded, and that change.
+    QList<ClipItem> m_newestRecorded;
     qint64 m_newestRecordedChange = -1;
 };
 

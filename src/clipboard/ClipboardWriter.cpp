@@ -18,6 +18,7 @@ ClipboardWriter::ClipboardWriter(ClipHistory& history, const ClipboardMonitor& m
     , m_pasteboard(pasteboard)
 {
     connect(&m_pasteboard, &platform::Pasteboard::ownerVanished, this, &ClipboardWriter::ownerVanished);
+    connect(&m_monitor, &ClipboardMonitor::recorded, this, &ClipboardWriter::changeRecorded);
 }
 
 std::optional<QByteArray> ClipboardWriter::imageData(const ClipItem& item) const
@@ -77,9 +78,51 @@ bool ClipboardWriter::copyToPasteboard(const ClipItem& item)
 
 void ClipboardWriter::ownerVanished(qint64 changeCount)
 {
-    const std::optional<ClipItem> newest = m_monitor.recordedFrom(changeCount);
-    if (newest)
-        write(*newest);
+    m_awaited.reset();
+    if (!serveRecorded(changeCount))
+        m_awaited = Awaited { changeCount, m_pasteboard.changeCount() };
+}
+
+void ClipboardWriter::changeRecorded(qint64 changeCount)
+{
+    if (!m_awaited || m_awaited->change != changeCount)
+        return;
+    // Whatever came onto the clipboard since the owner quit is left alone.
+    if (m_pasteboard.changeCount() == m_awaited->emptyAt)
+        serveRecorded(changeCount);
+    m_awaited.reset();
+}
+
+bool ClipboardWriter::serveRecorded(qint64 changeCount)
+{
+    const QList<ClipItem> recorded = m_monitor.recordedFrom(changeCount);
+    if (recorded.isEmpty())
+        return false;
+    // A clip the user deleted since, or a history cleared since, is not brought back.
+    QList<ClipItem> kept;
+    for (const ClipItem& item : recorded) {
+        try {
+            if (item.id && m_history.store().find(*item.id))
+                kept.append(item);
+        } catch (const StoreError& error) {
+            qCDebug(lcClipboard) << "recorded clip not checked:" << error.message();
+        }
+    }
+    if (kept.isEmpty())
+        return true;
+    if (kept.size() > 1 && kept.first().category == ClipCategory::File)
+        return writeFiles(kept);
+    write(kept.first());
+    return true;
+}
+
+bool ClipboardWriter::writeFiles(const QList<ClipItem>& files)
+{
+    QStringList paths;
+    for (const ClipItem& file : files)
+        paths.append(file.text);
+    m_pasteboard.writeFiles(paths);
+    return true;
 }
 
 } // namespace vantor

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <QList>
+
 #include <optional>
 
 namespace vantor {
@@ -33,10 +35,22 @@ private:
     bool write(const ClipItem& item);
     std::optional<QByteArray> imageData(const ClipItem& item) const;
     void ownerVanished(qint64 changeCount);
+    void changeRecorded(qint64 changeCount);
+    // Writes what was recorded from the change, as far as it is still in the history.
+    bool serveRecorded(qint64 changeCount);
+    bool writeFiles(const QList<ClipItem>& files);
 
     ClipHistory& m_history;
     const ClipboardMonitor& m_monitor;
     platform::Pasteboard& m_pasteboard;
+
+    // A vanished content whose clip was still being stored (images): served when it
+    // arrives, if the clipboard is still empty then.
+    struct Awaited {
+        qint64 change;
+        qint64 emptyAt;
+    };
+    std::optional<Awaited> m_awaited;
 };
 
 } // namespace vantor

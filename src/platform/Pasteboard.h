@@ -77,7 +77,9 @@ public:
 
     // Writes replace the content with exactly one representation.
     virtual void writeText(const QString& text) = 0;
-    virtual void writeFile(const QString& path) = 0;
+    // Several files of one copy are offered together, in order.
+    virtual void writeFiles(const QStringList& paths) = 0;
+    void writeFile(const QString& path) { writeFiles({ path }); }
     virtual void writePng(const QByteArray& png) = 0;
 
 Q_SIGNALS:

@@ -178,12 +178,14 @@ ClipOwner::~ClipOwner()
     kill();
 }
 
-std::unique_ptr<ClipOwner> ClipOwner::xclip(const QByteArray& data, const QString& target)
+std::unique_ptr<ClipOwner> ClipOwner::xclip(const QByteArray& data, const QString& target, int loops)
 {
     auto owner = std::make_unique<ClipOwner>();
-    owner->m_process.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                                     QStringLiteral("clipboard"), QStringLiteral("-t"), target,
-                                                     QStringLiteral("-i")});
+    QStringList arguments = {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                             QStringLiteral("-t"), target, QStringLiteral("-i")};
+    if (loops > 0)
+        arguments += {QStringLiteral("-loops"), QString::number(loops)};
+    owner->m_process.start(QStringLiteral("xclip"), arguments);
     EXPECT_TRUE(owner->m_process.waitForStarted(5000));
     owner->m_process.write(data);
     owner->m_process.closeWriteChannel();
@@ -216,6 +218,17 @@ QString ClipOwner::output()
     m_process.waitForReadyRead(10);
     m_output += QString::fromUtf8(m_process.readAllStandardOutput());
     return m_output;
+}
+
+void ClipOwner::sendLine(const QByteArray& line)
+{
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(1000);
+}
+
+bool ClipOwner::waitForExit(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
 void ClipOwner::kill()

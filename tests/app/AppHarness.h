@@ -73,8 +73,10 @@ private:
 class ClipOwner {
 public:
     ~ClipOwner();
-    // xclip -selection clipboard -t TARGET, serving `data` in the foreground.
-    static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"));
+    // xclip -selection clipboard -t TARGET, serving `data` in the foreground; with `loops`,
+    // it quits after serving that many requests for the content (TARGETS does not count).
+    static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"),
+                                            int loops = 0);
     // A test tool (tests/tools) with its arguments; waits for its "ready" line.
     static std::unique_ptr<ClipOwner> tool(const QStringList& arguments,
                                            const QString& program = QStringLiteral("vantor-clip-owner"));
@@ -82,6 +84,10 @@ public:
     qint64 pid() const { return m_process.processId(); }
     QString windowId() const { return m_windowId; }
     QString output();
+    // Writes a line to the program's standard input.
+    void sendLine(const QByteArray& line);
+    // Waits for the program to end by itself; false when it still runs.
+    bool waitForExit(int timeoutMs);
     void kill();
 
 private:

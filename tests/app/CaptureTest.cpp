@@ -14,11 +14,41 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
 
 using namespace vantor::test;
 
 namespace {
+
+QByteArray clipboardText(const QString& target = QStringLiteral("UTF8_STRING"))
+{
+    return runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                QStringLiteral("-t"), target, QStringLiteral("-o")});
+}
+
+// Whether some client owns CLIPBOARD_MANAGER, i.e. Vantor's clipboard thread is up.
+bool clipboardManagerPresent()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool present = false;
+    if (!xcb_connection_has_error(connection)) {
+        static const char name[] = "CLIPBOARD_MANAGER";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (atom) {
+            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            present = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return present;
+}
 
 class CaptureTest : public testing::Test {
 protected:
@@ -322,7 +352,7 @@ TEST_F(CaptureTest, ExcludedApplicationsAreNotRecorded)
     activate(*other);
     QTest::qWait(400);
     const QJsonArray history = copyAndWait(QStringLiteral("copied elsewhere"));
-    EXPECT_TRUE(findClip(history, QStringLiteral("copied in the vault")).isEmpty());
+    EXPECT_TRUE(findClip(history, QStringLiteral("copied in the vault")).isEmpty()) << m_app.log().toStdString();
     EXPECT_EQ(history.size(), 1);
 }
 
@@ -358,6 +388,123 @@ TEST_F(CaptureTest, StoppedOwnerBlocksNeitherTheAppNorTheNextCopy)
     const QJsonArray history = copyAndWait(QStringLiteral("after the frozen owner"));
     EXPECT_FALSE(findClip(history, QStringLiteral("after the frozen owner")).isEmpty());
     frozen->kill();
+}
+
+// An application that copies and quits at once hands its clipboard to Vantor on the way out.
+TEST_F(CaptureTest, TextCopiedByAnApplicationThatQuitsAtOnceIsKeptAndPasteable)
+{
+    startApp();
+    ASSERT_TRUE(QTest::qWaitFor(clipboardManagerPresent, 5000));
+    auto quitter = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("copied and gone"), QStringLiteral("--quit")});
+    ASSERT_TRUE(quitter->waitForExit(10000));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return !findClip(h, QStringLiteral("copied and gone")).isEmpty(); });
+    EXPECT_EQ(history.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == "copied and gone"; }, 5000)) << clipboardText().toStdString();
+}
+
+TEST_F(CaptureTest, ImageCopiedByAnApplicationThatQuitsAtOnceIsKeptAndPasteable)
+{
+    startApp();
+    ASSERT_TRUE(QTest::qWaitFor(clipboardManagerPresent, 5000));
+    auto quitter = ClipOwner::tool({QStringLiteral("--image"), QStringLiteral("40x20"), QStringLiteral("--quit")});
+    ASSERT_TRUE(quitter->waitForExit(10000));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return countCategory(h, QStringLiteral("image")) == 1; });
+    ASSERT_EQ(countCategory(history, QStringLiteral("image")), 1);
+    QImage served;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        served = QImage::fromData(clipboardText(QStringLiteral("image/png")), "PNG");
+        return !served.isNull();
+    }, 5000));
+    EXPECT_EQ(served.size(), QSize(40, 20));
+}
+
+TEST_F(CaptureTest, SecretOfAnApplicationThatQuitsAtOnceIsNeitherKeptNorServed)
+{
+    startApp();
+    ASSERT_TRUE(QTest::qWaitFor(clipboardManagerPresent, 5000));
+    auto quitter = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("hunter3"), QStringLiteral("--data"),
+                                    QStringLiteral("x-kde-passwordManagerHint=secret"), QStringLiteral("--quit")});
+    ASSERT_TRUE(quitter->waitForExit(10000));
+    EXPECT_FALSE(quitter->output().contains(QStringLiteral("requested text/plain"))) << quitter->output().toStdString();
+    // A later copy is handled after whatever the quitting owner left; once it is recorded
+    // and its owner gone too, the clipboard holds the later copy.
+    const QJsonArray history = copyAndWait(QStringLiteral("after the quitting secret"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("hunter3")).isEmpty());
+    EXPECT_EQ(history.size(), 1);
+    m_owners.back()->kill();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == "after the quitting secret"; }, 5000));
+}
+
+TEST_F(CaptureTest, TwoCopiesATenthOfASecondApartAreBothRecorded)
+{
+    startApp();
+    m_owners.push_back(ClipOwner::xclip("first of two"));
+    QTest::qWait(100); // the interval under test
+    m_owners.push_back(ClipOwner::xclip("second of two"));
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return h.size() >= 2; });
+    EXPECT_FALSE(findClip(history, QStringLiteral("first of two")).isEmpty());
+    EXPECT_FALSE(findClip(history, QStringLiteral("second of two")).isEmpty());
+    EXPECT_EQ(history.size(), 2);
+}
+
+// Some applications take the clipboard again and again with what they offered before.
+TEST_F(CaptureTest, OwnerRetakingTheClipboardWithTheSameContentAddsNothing)
+{
+    startApp();
+    auto owner = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("same again"), QStringLiteral("--retake"),
+                                  QStringLiteral("10")});
+    const QJsonArray first = m_app.waitForHistory([](const QJsonArray& h) { return !findClip(h, QStringLiteral("same again")).isEmpty(); });
+    const QDateTime recorded = createdAt(findClip(first, QStringLiteral("same again")));
+    owner->sendLine("retake");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner->output().contains(QStringLiteral("retaken")); }, 10000));
+    // Handled after the retakes: by then they have all been judged.
+    const QJsonArray history = copyAndWait(QStringLiteral("copied after the retakes"));
+    EXPECT_EQ(history.size(), 2);
+    EXPECT_EQ(createdAt(findClip(history, QStringLiteral("same again"))), recorded) << "the same content was recorded again";
+}
+
+// The clipboard is read from its own thread while the main thread is still starting up; an
+// owner that is gone once it has been read leaves its content with Vantor.
+TEST_F(CaptureTest, CopyMadeDuringStartUpSurvivesItsOwnerQuitting)
+{
+    m_app.launch();
+    ASSERT_TRUE(QTest::qWaitFor(clipboardManagerPresent, 10000)) << m_app.log().toStdString();
+    auto owner = ClipOwner::xclip("copied while starting", QStringLiteral("UTF8_STRING"), 1);
+    ASSERT_TRUE(owner->waitForExit(10000));
+    const QJsonArray history = m_app.waitForHistory(
+        [](const QJsonArray& h) { return !findClip(h, QStringLiteral("copied while starting")).isEmpty(); }, 10000);
+    EXPECT_EQ(history.size(), 1) << m_app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboardText() == "copied while starting"; }, 5000));
+}
+
+TEST_F(CaptureTest, AllFilesOfACopyAreServedWhenItsOwnerQuits)
+{
+    startApp();
+    QTemporaryDir files;
+    QStringList paths;
+    QByteArray uriList;
+    for (const QString& name : {QStringLiteral("one.txt"), QStringLiteral("two words.txt"), QStringLiteral("three.txt")}) {
+        paths.append(files.path() + QLatin1Char('/') + name);
+        QFile(paths.last()).open(QIODevice::WriteOnly);
+        uriList += QUrl::fromLocalFile(paths.last()).toEncoded() + "\r\n";
+    }
+    m_owners.push_back(ClipOwner::xclip(uriList, QStringLiteral("text/uri-list")));
+    m_app.waitForHistory([](const QJsonArray& h) { return h.size() == 3; });
+    m_owners.back()->kill();
+    QList<QUrl> served;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        served.clear();
+        for (const QByteArray& line : clipboardText(QStringLiteral("text/uri-list")).split('\n')) {
+            if (!line.trimmed().isEmpty())
+                served.append(QUrl::fromEncoded(line.trimmed()));
+        }
+        return !served.isEmpty();
+    }, 5000));
+    QStringList servedPaths;
+    for (const QUrl& url : served)
+        servedPaths.append(url.toLocalFile());
+    EXPECT_EQ(servedPaths, paths);
+    EXPECT_EQ(m_app.list().size(), 3);
 }
 
 } // namespace

@@ -426,4 +426,101 @@ TEST_F(ClipboardMonitorTest, ServesTheNewestClipWhenItsOwnerQuits)
     EXPECT_TRUE(m_pasteboard.writes().isEmpty());
 }
 
+// A real 1x1 PNG, so that the test does not hang on how images are checked.
+const QByteArray onePixelPng = QByteArray::fromRawData(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+    "\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9"
+    "\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    69);
+
+class OwnerVanishedTest : public ClipboardMonitorTest {
+protected:
+    ClipHistory m_clips{m_store};
+    ClipboardWriter m_writer{m_clips, *m_monitor, m_pasteboard};
+
+    static QList<QUrl> fileUrls(const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        return urls;
+    }
+};
+
+TEST_F(OwnerVanishedTest, ServesEveryFileOfTheVanishedCopyInOrder)
+{
+    const QStringList paths = {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt"), QStringLiteral("/tmp/d.txt")};
+    m_pasteboard.copyUrls(fileUrls(paths));
+    m_pasteboard.simulateOwnerVanished();
+    ASSERT_EQ(m_pasteboard.writes().size(), 1);
+    EXPECT_EQ(m_pasteboard.writes()[0].kind, FakePasteboard::WriteKind::File);
+    EXPECT_EQ(m_pasteboard.writes()[0].payload.toStringList(), paths);
+    EXPECT_EQ(m_pasteboard.urls(), fileUrls(paths));
+    EXPECT_EQ(history().size(), 3);
+}
+
+// What the user removed after the copy stays removed, also from the clipboard.
+TEST_F(OwnerVanishedTest, NeverServesWhatWasDeletedOrClearedSince)
+{
+    struct Case {
+        const char* name;
+        QStringList copied;
+        std::function<void(ClipStore&)> removeSince;
+        QVariant served; // invalid: nothing served
+    };
+    const QStringList files = {QStringLiteral("/tmp/one"), QStringLiteral("/tmp/two"), QStringLiteral("/tmp/three")};
+    const QList<Case> cases = {
+        {"text deleted", {}, [](ClipStore& store) { store.remove(store.fetchAll().first()); }, {}},
+        {"history cleared", {}, [](ClipStore& store) { store.clearHistory(); }, {}},
+        {"one of three files deleted", files,
+         [](ClipStore& store) {
+             for (const ClipItem& clip : store.fetchAll()) {
+                 if (clip.text == QStringLiteral("/tmp/two"))
+                     store.remove(clip);
+             }
+         },
+         QStringList{QStringLiteral("/tmp/one"), QStringLiteral("/tmp/three")}},
+        {"all files cleared", files, [](ClipStore& store) { store.clearHistory(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pasteboard.clearWrites();
+        if (c.copied.isEmpty())
+            m_pasteboard.copyText(QStringLiteral("copied then removed"));
+        else
+            m_pasteboard.copyUrls(fileUrls(c.copied));
+        c.removeSince(m_store);
+        m_pasteboard.simulateOwnerVanished();
+        if (!c.served.isValid()) {
+            EXPECT_TRUE(m_pasteboard.writes().isEmpty());
+        } else {
+            ASSERT_EQ(m_pasteboard.writes().size(), 1);
+            EXPECT_EQ(m_pasteboard.writes()[0].payload, c.served);
+        }
+        m_store.clearHistory();
+    }
+}
+
+// Images are stored after their change is handled: one whose owner quits first is served
+// once it is stored, unless something else came onto the clipboard meanwhile.
+TEST_F(OwnerVanishedTest, ImageStoredAfterItsOwnerQuitIsServedIfTheClipboardIsStillEmpty)
+{
+    m_pasteboard.copyImage(onePixelPng);
+    m_pasteboard.simulateOwnerVanished();
+    EXPECT_TRUE(m_pasteboard.writes().isEmpty());
+    finishImageWork();
+    ASSERT_EQ(m_pasteboard.writes().size(), 1);
+    EXPECT_EQ(m_pasteboard.writes()[0].kind, FakePasteboard::WriteKind::Png);
+    EXPECT_EQ(m_pasteboard.writes()[0].payload.toByteArray(), onePixelPng);
+
+    m_pasteboard.clearWrites();
+    m_store.clearHistory();
+    m_pasteboard.copyImage(onePixelPng);
+    m_pasteboard.simulateOwnerVanished();
+    m_pasteboard.setContent({}); // another owner took the clipboard and left it empty
+    finishImageWork();
+    EXPECT_TRUE(m_pasteboard.writes().isEmpty());
+    EXPECT_EQ(history().size(), 1);
+}
+
 } // namespace

@@ -124,6 +124,15 @@ protected:
         return xclip;
     }
 
+    // A write takes the clipboard on the worker's thread: other clients are asked only once
+    // it has.
+    bool writeAndWaitForOwnership(const std::function<void(Pasteboard&)>& write)
+    {
+        const xcb_window_t before = clipboardOwner();
+        write(pasteboard);
+        return waitFor([&] { return clipboardOwner() != before; });
+    }
+
     X11Pasteboard pasteboard;
 };
 
@@ -393,7 +402,7 @@ TEST_P(OwnWrite, IsServedToOtherClientsAndCountedOnce)
 {
     const WriteCase& c = GetParam();
     const qint64 before = pasteboard.changeCount();
-    c.write(pasteboard);
+    ASSERT_TRUE(writeAndWaitForOwnership(c.write));
     EXPECT_EQ(xclipOutput(c.target), c.expected);
     EXPECT_TRUE(pasteboard.isOwnContent());
 
@@ -420,17 +429,39 @@ INSTANTIATE_TEST_SUITE_P(Writes, OwnWrite,
         WriteCase { "FileAsGnomeCopiedFiles", [](Pasteboard& p) { p.writeFile(oddPath); },
             "x-special/gnome-copied-files", "copy\nfile:///tmp/dir%20with%20space/%C3%BCn%C3%AF%231.txt" },
         WriteCase { "FileAsPathText", [](Pasteboard& p) { p.writeFile(oddPath); }, "UTF8_STRING", oddPath.toUtf8() },
+        WriteCase { "FilesAsUriListInOrder", [](Pasteboard& p) { p.writeFiles({ QStringLiteral("/b"), oddPath }); },
+            "text/uri-list", "file:///b\r\nfile:///tmp/dir%20with%20space/%C3%BCn%C3%AF%231.txt\r\n" },
+        WriteCase { "FilesAsGnomeCopiedFiles", [](Pasteboard& p) { p.writeFiles({ QStringLiteral("/b"), QStringLiteral("/c") }); },
+            "x-special/gnome-copied-files", "copy\nfile:///b\nfile:///c" },
+        WriteCase { "FilesAsPathLines", [](Pasteboard& p) { p.writeFiles({ QStringLiteral("/b"), QStringLiteral("/c") }); },
+            "UTF8_STRING", "/b\n/c" },
         WriteCase { "SmallPng", [](Pasteboard& p) { p.writePng(png); }, "image/png", png },
         WriteCase { "BigPngInChunks", [](Pasteboard& p) { p.writePng(bigPng()); }, "image/png", bigPng() }),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PasteboardX11Test, OwnTextOffersTheUsualTargets)
 {
-    pasteboard.writeText(QStringLiteral("x"));
+    ASSERT_TRUE(writeAndWaitForOwnership([](Pasteboard& p) { p.writeText(QStringLiteral("x")); }));
     const QList<QByteArray> targets = xclipOutput("TARGETS").split('\n');
     for (const char* target :
         { "TARGETS", "TIMESTAMP", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT" })
         EXPECT_TRUE(targets.contains(target)) << target;
+}
+
+// Another clipboard manager that takes over, or that runs already, is left alone.
+TEST_F(PasteboardX11Test, LeavesTheManagerSelectionToAnotherClipboardManager)
+{
+    ASSERT_TRUE(waitFor([] { return selectionOwner("CLIPBOARD_MANAGER") != XCB_NONE; }));
+    TestSelectionOwner other(QList<Target> {}, TestSelectionOwner::Behaviour::Answer, "CLIPBOARD_MANAGER");
+    ASSERT_TRUE(other.own());
+    // A write is handled after the loss of the role, and a pasteboard made now claims the
+    // role before it serves its first write.
+    ASSERT_TRUE(writeAndWaitForOwnership([](Pasteboard& p) { p.writeText(QStringLiteral("after the takeover")); }));
+    X11Pasteboard late;
+    const xcb_window_t before = clipboardOwner();
+    late.writeText(QStringLiteral("from a later pasteboard"));
+    ASSERT_TRUE(waitFor([&] { return clipboardOwner() != before; }));
+    EXPECT_EQ(selectionOwner("CLIPBOARD_MANAGER"), other.window());
 }
 
 TEST_F(PasteboardX11Test, WriteOfAnotherPasteboardOfThisProcessIsOwnContent)

@@ -1,5 +1,7 @@
 #include "TestSelectionOwner.h"
 
+#include "platform/x11/XcbConnection.h"
+
 #include <poll.h>
 
 #include <cstdlib>
@@ -18,7 +20,7 @@ std::unique_ptr<T, decltype(&std::free)> reply(T* r)
 
 } // namespace
 
-TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour)
+TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour, const QByteArray& selection)
     : m_connection(xcb_connect(nullptr, nullptr))
     , m_behaviour(behaviour)
     , m_targets(targets)
@@ -27,7 +29,7 @@ TestSelectionOwner::TestSelectionOwner(const QList<Target>& targets, Behaviour b
     m_window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
         XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    m_clipboard = atom("CLIPBOARD");
+    m_clipboard = atom(selection);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -110,14 +112,7 @@ void TestSelectionOwner::answer(const xcb_selection_request_event_t& request)
         targetsDelay = m_targetsDelay;
         fillers = m_fillerTargets;
     }
-    xcb_selection_notify_event_t notify;
-    std::memset(&notify, 0, sizeof notify);
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
+    xcb_atom_t answered = XCB_ATOM_NONE;
     if (target == "TARGETS") {
         std::this_thread::sleep_for(targetsDelay);
         QList<xcb_atom_t> atoms = { request.target };
@@ -126,16 +121,16 @@ void TestSelectionOwner::answer(const xcb_selection_request_event_t& request)
         atoms += fillers;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
             32, uint32_t(atoms.size()), atoms.constData());
-        notify.property = request.property;
+        answered = request.property;
     }
     for (const Target& offered : targets) {
         if (offered.name != target)
             continue;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target,
             8, uint32_t(offered.data.size()), offered.data.constData());
-        notify.property = request.property;
+        answered = request.property;
     }
-    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    platform::x11::sendSelectionNotify(m_connection, request, answered);
     if (m_behaviour == Behaviour::ReownOnRead)
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
@@ -154,10 +149,9 @@ QByteArray TestSelectionOwner::atomName(xcb_atom_t atom)
     return r ? QByteArray(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get())) : QByteArray();
 }
 
-xcb_window_t clipboardOwner()
+xcb_window_t selectionOwner(const QByteArray& name)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const QByteArray name = "CLIPBOARD";
     auto atom = reply(xcb_intern_atom_reply(connection,
         xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
     auto owner = reply(atom ? xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),

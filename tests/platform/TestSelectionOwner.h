@@ -25,7 +25,10 @@ public:
         ReownOnRead, // takes the clipboard again after every answer, as some applications do
     };
 
-    explicit TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour = Behaviour::Answer);
+    // `selection` is the selection it owns: CLIPBOARD, or for instance CLIPBOARD_MANAGER to
+    // stand for another clipboard manager.
+    explicit TestSelectionOwner(const QList<Target>& targets, Behaviour behaviour = Behaviour::Answer,
+        const QByteArray& selection = "CLIPBOARD");
     ~TestSelectionOwner();
     TestSelectionOwner(const TestSelectionOwner&) = delete;
     TestSelectionOwner& operator=(const TestSelectionOwner&) = delete;
@@ -62,7 +65,11 @@ private:
     std::thread m_thread;
 };
 
-// The window that owns the CLIPBOARD now (XCB_NONE when there is none).
-xcb_window_t clipboardOwner();
+// The window that owns the selection now (XCB_NONE when there is none).
+xcb_window_t selectionOwner(const QByteArray& selection);
+inline xcb_window_t clipboardOwner()
+{
+    return selectionOwner("CLIPBOARD");
+}
 
 } // namespace vantor::test

@@ -2,9 +2,15 @@
 // "requested TYPE" for every target another client asks for, and can show a window with a
 // chosen class so that it is the frontmost application.
 //
-//   vantor-clip-owner [--window CLASS] [--text TEXT] [--data MIME=VALUE]... [--file MIME=PATH]...
+//   vantor-clip-owner [--window CLASS] [--text TEXT] [--image WIDTHxHEIGHT] [--data MIME=VALUE]...
+//                     [--file MIME=PATH]... [--quit] [--retake N]
 //
 // --window CLASS shows a window whose WM_CLASS is ("CLASS", "CLASS").
+// --image gives a red image of that size, offered the way Qt offers images (image/png, ...).
+// --quit copies and quits at once, as an application closed right after a copy does: Qt
+// then hands the clipboard to a clipboard manager, if there is one, before it exits.
+// --retake N takes the clipboard again N times with the same content, 50 ms apart, after
+// each line read from standard input, and prints "retaken" after the last time.
 //
 // It prints "ready WINDOW_ID" once it owns the clipboard (WINDOW_ID 0 without --window). Without
 // a window it exits when it loses the clipboard; it always exits on SIGTERM.
@@ -13,10 +19,15 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QRasterWindow>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,23 +50,43 @@ int main(int argc, char** argv)
     const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("show a window"),
                                           QStringLiteral("CLASS"));
     const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("plain text"), QStringLiteral("TEXT"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("a target"), QStringLiteral("MIME=VALUE"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("a target"),
+                                        QStringLiteral("MIME=VALUE"));
     const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("a target from a file"),
                                         QStringLiteral("MIME=PATH"));
-    parser.addOptions({windowOption, textOption, dataOption, fileOption});
+    const QCommandLineOption imageOption(QStringLiteral("image"), QStringLiteral("a red image"),
+                                         QStringLiteral("WIDTHxHEIGHT"));
+    const QCommandLineOption quitOption(QStringLiteral("quit"), QStringLiteral("quit right after the copy"));
+    const QCommandLineOption retakeOption(QStringLiteral("retake"), QStringLiteral("take the clipboard again"),
+                                          QStringLiteral("N"));
+    parser.addOptions({windowOption, textOption, imageOption, dataOption, fileOption, quitOption, retakeOption});
     parser.process(app);
 
-    auto* mime = new LoggingMimeData;
-    if (parser.isSet(textOption))
-        mime->setText(parser.value(textOption));
-    for (const QString& entry : parser.values(dataOption))
-        mime->setData(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1).toUtf8());
-    for (const QString& entry : parser.values(fileOption)) {
-        QFile file(entry.section(QLatin1Char('='), 1));
-        if (!file.open(QIODevice::ReadOnly))
-            return 2;
-        mime->setData(entry.section(QLatin1Char('='), 0, 0), file.readAll());
-    }
+    const auto build = [&]() -> LoggingMimeData* {
+        auto* mime = new LoggingMimeData;
+        if (parser.isSet(textOption))
+            mime->setText(parser.value(textOption));
+        if (parser.isSet(imageOption)) {
+            const QStringList size = parser.value(imageOption).split(QLatin1Char('x'));
+            QImage image(size.value(0).toInt(), size.value(1).toInt(), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            mime->setImageData(image);
+        }
+        for (const QString& entry : parser.values(dataOption))
+            mime->setData(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1).toUtf8());
+        for (const QString& entry : parser.values(fileOption)) {
+            QFile file(entry.section(QLatin1Char('='), 1));
+            if (!file.open(QIODevice::ReadOnly)) {
+                delete mime;
+                return nullptr;
+            }
+            mime->setData(entry.section(QLatin1Char('='), 0, 0), file.readAll());
+        }
+        return mime;
+    };
+    LoggingMimeData* mime = build();
+    if (!mime)
+        return 2;
 
     QRasterWindow window;
     WId windowId = 0;
@@ -82,5 +113,29 @@ int main(int argc, char** argv)
     });
     std::printf("ready %llu\n", static_cast<unsigned long long>(windowId));
     std::fflush(stdout);
+    if (parser.isSet(quitOption))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QTimer retake;
+    int retakesLeft = 0;
+    retake.setInterval(50);
+    QObject::connect(&retake, &QTimer::timeout, &app, [&] {
+        clipboard->setMimeData(build(), QClipboard::Clipboard);
+        if (--retakesLeft > 0)
+            return;
+        retake.stop();
+        std::printf("retaken\n");
+        std::fflush(stdout);
+    });
+    input.setEnabled(parser.isSet(retakeOption));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        if (::read(0, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        retakesLeft = parser.value(retakeOption).toInt();
+        retake.start();
+    });
     return app.exec();
 }

@@ -69,14 +69,15 @@ void FakePasteboard::writeText(const QString& text)
     recordWrite(WriteKind::Text, text, textContent(text));
 }
 
-void FakePasteboard::writeFile(const QString& path)
+void FakePasteboard::writeFiles(const QStringList& paths)
 {
     Content content;
     content.types = { QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
         QStringLiteral("UTF8_STRING") };
-    content.urls = { QUrl::fromLocalFile(path) };
-    content.text = path;
-    recordWrite(WriteKind::File, path, content);
+    for (const QString& path : paths)
+        content.urls.append(QUrl::fromLocalFile(path));
+    content.text = paths.join(QLatin1Char('\n'));
+    recordWrite(WriteKind::File, paths.size() == 1 ? QVariant(paths.first()) : QVariant(paths), content);
 }
 
 void FakePasteboard::writePng(const QByteArray& png)

@@ -20,7 +20,7 @@ public:
     enum class WriteKind { Text, File, Png };
     struct Write {
         WriteKind kind;
-        QVariant payload; // QString for Text and File (the path), QByteArray for Png
+        QVariant payload; // QString for Text and one File (the path), QStringList for more files, QByteArray for Png
         bool operator==(const Write&) const = default;
     };
 
@@ -82,7 +82,7 @@ public:
     std::optional<SkippedPayload> skippedPayload() const override { return m_content.skipped; }
 
     void writeText(const QString& text) override;
-    void writeFile(const QString& path) override;
+    void writeFiles(const QStringList& paths) override;
     void writePng(const QByteArray& png) override;
 
 private:

@@ -26,11 +26,7 @@ void SelectionServer::offer(const SelectionOffer& offer)
     m_pending = offer;
     if (m_awaitingTimestamp)
         return; // the timestamp on its way serves the newest offer
-    // ICCCM wants a real server time for SetSelectionOwner: a zero-length append to a
-    // property of our own window yields a PropertyNotify that carries one.
-    xcb_change_property(m_x.get(), XCB_PROP_MODE_APPEND, m_x.window(), m_x.atom("VANTOR_TIMESTAMP"),
-        XCB_ATOM_INTEGER, 32, 0, nullptr);
-    m_x.flush();
+    m_x.requestTimestamp(m_x.atom("VANTOR_TIMESTAMP"));
     m_awaitingTimestamp = true;
 }
 
@@ -88,16 +84,7 @@ void SelectionServer::handleSelectionRequest(const xcb_selection_request_event_t
 {
     // Obsolete clients name no property; ICCCM says to use the target then.
     const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
-    xcb_selection_notify_event_t notify;
-    std::memset(&notify, 0, sizeof notify);
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = answer(request, property, now) ? property : xcb_atom_t(XCB_ATOM_NONE);
-    xcb_send_event(m_x.get(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-    m_x.flush();
+    m_x.sendSelectionNotify(request, answer(request, property, now) ? property : xcb_atom_t(XCB_ATOM_NONE));
 }
 
 bool SelectionServer::answer(const xcb_selection_request_event_t& request, xcb_atom_t property, Clock::time_point now)

@@ -45,10 +45,34 @@ void setOwnWindow(xcb_window_t window, bool own)
         ownWindows().remove(window);
 }
 
+// X clients of this process other than the pasteboards' workers: the server gives each
+// client a range of resource ids, so an id tells which client made the window.
+struct ClientIds {
+    uint32_t base;
+    uint32_t mask;
+};
+
+QList<ClientIds>& ownClients()
+{
+    static QList<ClientIds> clients;
+    return clients;
+}
+
 bool isOwnWindow(xcb_window_t window)
 {
     std::lock_guard lock(ownWindowsMutex());
-    return ownWindows().contains(window);
+    if (ownWindows().contains(window))
+        return true;
+    return std::any_of(ownClients().cbegin(), ownClients().cend(),
+        [window](const ClientIds& client) { return (window & ~client.mask) == client.base; });
+}
+
+bool isKeepable(const ClipboardContent& content)
+{
+    if (content.own || content.types.contains(QLatin1String("org.nspasteboard.ConcealedType"))
+        || content.types.contains(QLatin1String("org.nspasteboard.TransientType")))
+        return false;
+    return !content.urls.isEmpty() || content.image || content.text;
 }
 
 } // namespace
@@ -57,6 +81,7 @@ SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
     : m_x(displayName)
     , m_reader(m_x)
     , m_server(m_x)
+    , m_manager(m_x, isOwnWindow)
     , m_sink(std::move(sink))
     , m_connected(m_x.isValid())
 {
@@ -78,6 +103,15 @@ SelectionWorker::~SelectionWorker()
         ::close(m_wakeFd);
     if (m_x.isValid())
         setOwnWindow(m_x.window(), false);
+}
+
+void SelectionWorker::markOwnConnection(xcb_connection_t* connection)
+{
+    if (!connection || xcb_connection_has_error(connection))
+        return;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    std::lock_guard lock(ownWindowsMutex());
+    ownClients().append({ setup->resource_id_base, setup->resource_id_mask });
 }
 
 void SelectionWorker::write(const SelectionOffer& offer)
@@ -107,9 +141,13 @@ void SelectionWorker::wake()
 
 void SelectionWorker::run()
 {
+    // Writes made right after construction go first; the claim waits on the server.
+    takeWrites();
+    m_manager.claim();
     while (!m_stop) {
         takeWrites();
         handleDeadlines(Clock::now());
+        settleSaveRequest();
         m_x.flush();
         if (drainEvents())
             continue; // handling may have made deadlines due or queued further events
@@ -193,17 +231,25 @@ void SelectionWorker::dispatch(const xcb_generic_event_t& event, Clock::time_poi
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (m_manager.handlePropertyNotify(notify))
+            break;
         if (!m_server.handlePropertyNotify(notify, now))
             m_reader.handlePropertyNotify(notify);
         collectResult();
         break;
     }
-    case XCB_SELECTION_REQUEST:
-        m_server.handleSelectionRequest(reinterpret_cast<const xcb_selection_request_event_t&>(event), now);
+    case XCB_SELECTION_REQUEST: {
+        const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
+        if (!m_manager.handleSelectionRequest(request))
+            m_server.handleSelectionRequest(request, now);
         break;
-    case XCB_SELECTION_CLEAR:
-        m_server.handleSelectionClear(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+    }
+    case XCB_SELECTION_CLEAR: {
+        const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+        if (!m_manager.handleSelectionClear(clear))
+            m_server.handleSelectionClear(clear);
         break;
+    }
     default:
         break;
     }
@@ -283,6 +329,17 @@ void SelectionWorker::collectResult()
     change.content = std::move(*content);
     change.writesSeen = request.writesSeen;
     deliver(std::move(change));
+}
+
+// An application that quits while it owns the clipboard waits for this answer before it
+// goes, so its content is read first; what was recorded is then served by the writer.
+void SelectionWorker::settleSaveRequest()
+{
+    const std::optional<xcb_window_t> requestor = m_manager.heldRequestor();
+    if (!requestor || m_reader.isActive() || m_pending)
+        return;
+    m_manager.answerHeldRequest(
+        m_lastDelivered && m_lastDelivered->owner == *requestor && isKeepable(m_lastDelivered->content));
 }
 
 void SelectionWorker::deliver(WorkerChange change)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardContent.h"
+#include "ClipboardManagerSelection.h"
 #include "SelectionOffer.h"
 #include "SelectionReader.h"
 #include "SelectionServer.h"
@@ -57,6 +58,10 @@ public:
     void setReadLimits(const ReadLimits& limits);
     void write(const SelectionOffer& offer);
 
+    // Clipboard content owned by a window of this X client (Qt's own clipboard of this
+    // process, say) is marked own and not read. Thread-safe.
+    static void markOwnConnection(xcb_connection_t* connection);
+
 private:
     struct Delivered {
         xcb_window_t owner;
@@ -73,6 +78,7 @@ private:
     void startFetch(Clock::time_point now);
     void collectResult();
     void deliver(WorkerChange change);
+    void settleSaveRequest();
     void waitForActivity(Clock::time_point now);
     std::optional<Clock::time_point> nextDeadline() const;
     std::optional<Clock::time_point> fetchDue() const;
@@ -81,6 +87,7 @@ private:
     XcbConnection m_x;
     SelectionReader m_reader;
     SelectionServer m_server;
+    ClipboardManagerSelection m_manager;
     Sink m_sink;
     std::atomic<bool> m_connected { false };
     int m_wakeFd = -1;

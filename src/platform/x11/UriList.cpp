@@ -36,14 +36,20 @@ QList<QUrl> parseGnomeCopiedFiles(QByteArrayView data)
     return parseLines(data, 1);
 }
 
-QByteArray forFile(const QString& path)
+QByteArray forFiles(const QStringList& paths)
 {
-    return QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    QByteArray list;
+    for (const QString& path : paths)
+        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    return list;
 }
 
-QByteArray gnomeCopiedFilesForFile(const QString& path)
+QByteArray gnomeCopiedFilesForFiles(const QStringList& paths)
 {
-    return "copy\n" + QUrl::fromLocalFile(path).toEncoded();
+    QByteArray list = "copy";
+    for (const QString& path : paths)
+        list += '\n' + QUrl::fromLocalFile(path).toEncoded();
+    return list;
 }
 
 bool containsLocalFile(const QList<QUrl>& urls)

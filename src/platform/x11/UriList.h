@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace vantor::platform::x11 {
@@ -16,8 +17,10 @@ namespace UriList {
 QList<QUrl> parse(QByteArrayView data);
 QList<QUrl> parseGnomeCopiedFiles(QByteArrayView data);
 
-QByteArray forFile(const QString& path);
-QByteArray gnomeCopiedFilesForFile(const QString& path);
+QByteArray forFiles(const QStringList& paths);
+QByteArray gnomeCopiedFilesForFiles(const QStringList& paths);
+inline QByteArray forFile(const QString& path) { return forFiles({ path }); }
+inline QByteArray gnomeCopiedFilesForFile(const QString& path) { return gnomeCopiedFilesForFiles({ path }); }
 
 // Whether one of `urls` names a file of this machine (platform::localFilePath).
 bool containsLocalFile(const QList<QUrl>& urls);

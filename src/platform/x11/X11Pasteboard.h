@@ -49,7 +49,7 @@ public:
     std::optional<SkippedPayload> skippedPayload() const override;
 
     void writeText(const QString& text) override;
-    void writeFile(const QString& path) override;
+    void writeFiles(const QStringList& paths) override;
     void writePng(const QByteArray& png) override;
 
 private:

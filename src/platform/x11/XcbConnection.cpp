@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vantor::platform::x11 {
@@ -22,7 +23,7 @@ const QList<QByteArray> wellKnownAtoms = {
     "text/plain;charset=utf-8", "text/plain", "text/uri-list", "x-special/gnome-copied-files",
     "image/png", "image/tiff", "x-kde-passwordManagerHint", "org.nspasteboard.ConcealedType",
     "org.nspasteboard.TransientType", "org.nspasteboard.source", "VANTOR_SELECTION_0",
-    "VANTOR_SELECTION_1", "VANTOR_SELECTION_2", "VANTOR_SELECTION_3", "VANTOR_TIMESTAMP",
+    "VANTOR_SELECTION_1", "VANTOR_SELECTION_2", "VANTOR_SELECTION_3", "VANTOR_TIMESTAMP", "CLIPBOARD_MANAGER", "MANAGER", "NULL", "VANTOR_MANAGER_TIMESTAMP",
 };
 
 } // namespace
@@ -168,6 +169,27 @@ PropertyData XcbConnection::readProperty(xcb_window_t window, xcb_atom_t propert
         if (reply->bytes_after == 0)
             return data;
     }
+}
+
+void XcbConnection::requestTimestamp(xcb_atom_t property)
+{
+    // A zero-length append changes nothing but still yields the notification.
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, property, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    flush();
+}
+
+void sendSelectionNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+    xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify;
+    std::memset(&notify, 0, sizeof notify);
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
 }
 
 void XcbConnection::flush()

@@ -19,6 +19,10 @@ struct PropertyData {
     qint64 tooLargeBytes = 0; // the property's whole length when it was too large to read
 };
 
+// Answers a selection request: `property` holds the answer, XCB_ATOM_NONE refuses.
+void sendSelectionNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+    xcb_atom_t property);
+
 // An X connection of its own with a small unmapped window: the clipboard worker's
 // requests, replies and events all travel on it. Used by one thread at a time.
 class XcbConnection {
@@ -45,6 +49,15 @@ public:
     // last part. A property longer than `limit` bytes is deleted after at most `limit` + 4
     // of its bytes were fetched, and its length is reported.
     PropertyData readProperty(xcb_window_t window, xcb_atom_t property, bool remove, qsizetype limit);
+
+    // Asks the server for its current time: a PropertyNotify for `property` on our window
+    // brings it (ICCCM wants a real time when a selection is taken).
+    void requestTimestamp(xcb_atom_t property);
+    void sendSelectionNotify(const xcb_selection_request_event_t& request, xcb_atom_t property)
+    {
+        x11::sendSelectionNotify(m_connection, request, property);
+        flush();
+    }
 
     void flush();
 
