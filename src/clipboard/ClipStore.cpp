@@ -437,6 +437,15 @@ QList<ClipItem> ClipStore::fetchAll(int limit)
     return clips;
 }
 
+std::optional<ClipItem> ClipStore::fetch(qint64 id)
+{
+    std::lock_guard lock(d->mutex);
+    Transaction transaction(*d->db, Transaction::Kind::Read);
+    std::optional<ClipItem> clip = d->fetchById(id);
+    transaction.commit();
+    return clip;
+}
+
 void ClipStore::registerUse(const ClipItem& item)
 {
     if (!item.id)
