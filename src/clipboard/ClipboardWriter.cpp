@@ -35,30 +35,32 @@ std::optional<QByteArray> ClipboardWriter::imageData(const ClipItem& item) const
     return png;
 }
 
-bool ClipboardWriter::write(const ClipItem& item)
+ClipboardWriter::Result ClipboardWriter::write(const ClipItem& item)
 {
+    bool taken = false;
     switch (item.category) {
     case ClipCategory::Image: {
         const std::optional<QByteArray> png = imageData(item);
         if (!png)
-            return false;
-        m_pasteboard.writePng(*png);
-        return true;
+            return Result::ContentGone;
+        taken = m_pasteboard.writePng(*png);
+        break;
     }
     case ClipCategory::File:
-        m_pasteboard.writeFile(item.text);
-        return true;
+        taken = m_pasteboard.writeFile(item.text);
+        break;
     default:
-        m_pasteboard.writeText(item.text);
-        return true;
+        taken = m_pasteboard.writeText(item.text);
+        break;
     }
+    return taken ? Result::Copied : Result::ClipboardRefused;
 }
 
-bool ClipboardWriter::copyToPasteboard(const ClipItem& item)
+ClipboardWriter::Result ClipboardWriter::copyToPasteboard(const ClipItem& item)
 {
     // Our own content is recognised as ours when the monitor sees it: nothing to announce.
-    if (!write(item))
-        return false;
+    if (const Result written = write(item); written != Result::Copied)
+        return written;
     // The clipboard already holds the clip: a failed bookkeeping write must not undo the paste.
     try {
         if (item.id) {
@@ -72,14 +74,14 @@ bool ClipboardWriter::copyToPasteboard(const ClipItem& item)
         qCDebug(lcClipboard) << "use of a pasted clip not recorded:" << error.message();
     }
     m_history.reload();
-    return true;
+    return Result::Copied;
 }
 
 void ClipboardWriter::ownerVanished(qint64 changeCount)
 {
     const std::optional<ClipItem> newest = m_monitor.recordedFrom(changeCount);
-    if (newest)
-        write(*newest);
+    if (newest && write(*newest) != Result::Copied)
+        qCDebug(lcClipboard) << "could not serve the newest clip after its owner quit";
 }
 
 } // namespace vantor

@@ -53,10 +53,12 @@ public:
     // Plain UTF-8 text.
     virtual std::optional<QString> plainText() const = 0;
 
-    // Writes replace the content with exactly one representation.
-    virtual void writeText(const QString& text) = 0;
-    virtual void writeFile(const QString& path) = 0;
-    virtual void writePng(const QByteArray& png) = 0;
+    // Writes replace the content with exactly one representation. True once the clipboard
+    // holds it; false when it could not be taken (no display, the connection to it lost, or
+    // no answer in time), and then the content is as it was.
+    virtual bool writeText(const QString& text) = 0;
+    virtual bool writeFile(const QString& path) = 0;
+    virtual bool writePng(const QByteArray& png) = 0;
 
 Q_SIGNALS:
     // changeCount() moved; the reads already describe the new content. Emitted for every

@@ -53,32 +53,35 @@ std::optional<QString> FakePasteboard::string(const QString& type) const
     return it.value();
 }
 
-void FakePasteboard::writeText(const QString& text)
+bool FakePasteboard::writeText(const QString& text)
 {
-    recordWrite(WriteKind::Text, text, textContent(text));
+    return recordWrite(WriteKind::Text, text, textContent(text));
 }
 
-void FakePasteboard::writeFile(const QString& path)
+bool FakePasteboard::writeFile(const QString& path)
 {
     Content content;
     content.types = { QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
         QStringLiteral("UTF8_STRING") };
     content.urls = { QUrl::fromLocalFile(path) };
     content.text = path;
-    recordWrite(WriteKind::File, path, content);
+    return recordWrite(WriteKind::File, path, content);
 }
 
-void FakePasteboard::writePng(const QByteArray& png)
+bool FakePasteboard::writePng(const QByteArray& png)
 {
-    recordWrite(WriteKind::Png, png, imageContent(png));
+    return recordWrite(WriteKind::Png, png, imageContent(png));
 }
 
-void FakePasteboard::recordWrite(WriteKind kind, const QVariant& payload, const Content& content)
+bool FakePasteboard::recordWrite(WriteKind kind, const QVariant& payload, const Content& content)
 {
+    if (m_writesFail)
+        return false;
     m_writes.append({ kind, payload });
     Content own = content;
     own.own = true;
     setContent(own);
+    return true;
 }
 
 } // namespace vantor::platform

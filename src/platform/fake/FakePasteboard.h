@@ -76,16 +76,21 @@ public:
     std::optional<PasteboardImage> image() const override { return m_content.image; }
     std::optional<QString> plainText() const override { return m_content.text; }
 
-    void writeText(const QString& text) override;
-    void writeFile(const QString& path) override;
-    void writePng(const QByteArray& png) override;
+    bool writeText(const QString& text) override;
+    bool writeFile(const QString& path) override;
+    bool writePng(const QByteArray& png) override;
+
+    // From now on writes fail as if the clipboard could not be taken: they return false and
+    // change nothing.
+    void setWritesFail(bool fail) { m_writesFail = fail; }
 
 private:
-    void recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
+    bool recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
 
     Content m_content;
     qint64 m_changeCount = 0;
     QList<Write> m_writes;
+    bool m_writesFail = false;
 };
 
 } // namespace vantor::platform
