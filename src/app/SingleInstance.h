@@ -1,15 +1,19 @@
 #pragma once
 
+#include "app/PasteService.h"
+
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vantor {
 
 // Keeps one Vantor per user: the first instance owns the session-bus name and answers the
 // calls of later starts and of the command line.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.vantor.Vantor")
 public:
@@ -31,8 +35,9 @@ public:
     // What the running instance does when started again; false means it handled nothing
     // on its own behalf, as the desktop expects.
     std::function<bool()> onReopen;
-    // `vantor paste ID`: false when there is no clip with that id.
-    std::function<bool(qint64 id)> onPaste;
+    // `vantor paste ID`: what became of the paste, std::nullopt when there is no clip with
+    // that id.
+    std::function<std::optional<PasteService::Outcome>(qint64 id)> onPaste;
     // `vantor toggle`: what the keyboard trigger does.
     std::function<void()> onToggle;
 
@@ -41,6 +46,8 @@ public Q_SLOTS:
     // Answers true as soon as the application's event loop is free: whether it runs and
     // responds, without side effects.
     bool ping() { return true; }
+    // True when the clip was pasted, or copied where the user wants only that; otherwise
+    // the caller gets an error whose message says what happened.
     bool paste(qlonglong id);
     void toggle();
 };

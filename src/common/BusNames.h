@@ -9,5 +9,9 @@ namespace vantor::bus {
 inline QString serviceName() { return QStringLiteral("app.vantor.Vantor"); }
 inline QString objectPath() { return QStringLiteral("/app/vantor/Vantor"); }
 inline QString interfaceName() { return QStringLiteral("app.vantor.Vantor"); }
+// Errors the running Vantor answers with; their message is meant for the user.
+inline QString errorPrefix() { return interfaceName() + QStringLiteral(".Error."); }
+inline QString noSuchClipError() { return errorPrefix() + QStringLiteral("NoSuchClip"); }
+inline QString notPastedError() { return errorPrefix() + QStringLiteral("NotPasted"); }
 
 } // namespace vantor::bus
