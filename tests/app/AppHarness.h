@@ -73,8 +73,16 @@ private:
 class ClipOwner {
 public:
     ~ClipOwner();
-    // xclip -selection clipboard -t TARGET, serving `data` in the foreground.
+    // xclip -selection clipboard -t TARGET, serving `data` in the foreground; returns once it
+    // owns the clipboard.
     static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"));
+    // The same xclip, started but holding back: it takes the clipboard only when release()
+    // ends its input, so that a test can copy at a chosen moment without waiting for a
+    // program to start.
+    static std::unique_ptr<ClipOwner> xclipOnRelease(const QByteArray& data,
+                                                     const QString& target = QStringLiteral("UTF8_STRING"));
+    // Lets a held-back xclip take the clipboard and waits until it serves `data`.
+    void release();
     // A test tool (tests/tools) with its arguments; waits for its "ready" line.
     static std::unique_ptr<ClipOwner> tool(const QStringList& arguments,
                                            const QString& program = QStringLiteral("vantor-clip-owner"));
@@ -88,6 +96,8 @@ private:
     QProcess m_process;
     QString m_windowId;
     QString m_output;
+    QByteArray m_data;
+    QString m_target;
 };
 
 // Runs a command to the end and returns its standard output.
