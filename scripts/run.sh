@@ -8,7 +8,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 echo "No display found: starting a private virtual display (Xvfb + openbox)."
-exec "$here/with-display.sh" bash -c '
+# Only the display is missing: a session bus that is there is still the one to use.
+VANTOR_TEST_DISPLAY=current exec "$here/with-display.sh" bash -c '
   echo "Vantor runs on DISPLAY=$DISPLAY with DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
   echo "Reach it from another shell with:"
   echo "  DISPLAY=$DISPLAY DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS '"$binary"' list"

@@ -211,17 +211,20 @@ void AppDelegate::showToast(const QString& message)
         m_toastController->show(message);
 }
 
-bool AppDelegate::pasteClip(qint64 id)
+std::optional<PasteService::Outcome> AppDelegate::pasteClip(qint64 id)
 {
-    if (!m_history || !m_pasteService)
-        return false;
-    m_history->reload();
-    const std::optional<ClipItem> found = m_history->find(id);
+    if (!m_store || !m_pasteService)
+        return std::nullopt;
+    std::optional<ClipItem> found;
+    try {
+        found = m_store->fetch(id);
+    } catch (const StoreError& error) {
+        qCWarning(lcApp) << "cannot look up clip" << id << "to paste it:" << error.message();
+    }
     if (!found)
-        return false;
+        return std::nullopt;
     m_router->closePanels();
-    m_pasteService->paste(*found);
-    return true;
+    return m_pasteService->paste(*found);
 }
 
 void AppDelegate::pruneHistory()

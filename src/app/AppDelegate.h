@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PasteService.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -23,7 +25,6 @@ class HotkeyMonitor;
 class PanelContentModel;
 class PanelRouter;
 class PanelTabs;
-class PasteService;
 class ToastController;
 namespace platform {
 class KeyboardTap;
@@ -65,9 +66,9 @@ public:
     // The application was started again while running.
     bool handleReopen();
 
-    // Pastes the clip with `id` into the application in front, as if it had been picked in
-    // a panel. False when the history has no such clip.
-    bool pasteClip(qint64 id);
+    // Pastes the clip with `id`, however old, into the application in front, as if it had
+    // been picked in a panel. std::nullopt when the history has no such clip.
+    std::optional<PasteService::Outcome> pasteClip(qint64 id);
 
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }

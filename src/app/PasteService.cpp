@@ -29,28 +29,34 @@ QString PasteService::preview(const ClipItem& item)
     return elided(clipTitle(item, qtTrId("clip.image.title")), previewLimit - 1);
 }
 
-void PasteService::paste(ClipItem item)
+PasteService::Outcome PasteService::paste(ClipItem item)
 {
-    if (!m_writer.copyToPasteboard(item)) {
+    switch (m_writer.copyToPasteboard(item)) {
+    case ClipboardWriter::Result::Copied:
+        break;
+    case ClipboardWriter::Result::ContentGone:
         m_showToast(qtTrId("toast.contentGone"));
-        return;
+        return Outcome::ContentGone;
+    case ClipboardWriter::Result::ClipboardRefused:
+        m_showToast(qtTrId("toast.clipboardRefused"));
+        return Outcome::ClipboardRefused;
     }
     // Haptic feedback ("hapticsOnPaste") has no counterpart on Linux desktops.
     if (m_settings.pasteBehavior() == PasteBehavior::CopyOnly) {
         playTok();
         showConfirmation("toast.copied", item);
-        return;
+        return Outcome::Copied;
     }
     const std::optional<platform::RunningApplication> front = m_workspace.frontmostApplication();
     const bool frontIsUs = front && front->pid != 0 && front->pid == m_workspace.ownPid();
     if (frontIsUs) {
         playTok();
         showConfirmation("toast.copied", item);
-        return;
+        return Outcome::Copied;
     }
     if (!m_keyboard.isTrusted || !m_keyboard.isTrusted()) {
         m_showToast(qtTrId("toast.copiedOnly"));
-        return;
+        return Outcome::CopiedOnly;
     }
     const std::optional<qint64> pid = front && front->pid != 0 ? std::optional(front->pid) : std::nullopt;
     const bool terminal = front && Categorizer::terminalAppIds().contains(front->appId);
@@ -63,15 +69,22 @@ void PasteService::paste(ClipItem item)
         self->playTok();
     });
     showConfirmation("toast.pasted", item);
+    return Outcome::Pasted;
 }
 
 void PasteService::copyOnly(ClipItem item)
 {
-    if (!m_writer.copyToPasteboard(item)) {
+    switch (m_writer.copyToPasteboard(item)) {
+    case ClipboardWriter::Result::Copied:
+        m_showToast(qtTrId("toast.copiedOnly"));
+        return;
+    case ClipboardWriter::Result::ContentGone:
         m_showToast(qtTrId("toast.contentGone"));
         return;
+    case ClipboardWriter::Result::ClipboardRefused:
+        m_showToast(qtTrId("toast.clipboardRefused"));
+        return;
     }
-    m_showToast(qtTrId("toast.copiedOnly"));
 }
 
 void PasteService::playTok()

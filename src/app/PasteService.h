@@ -37,8 +37,17 @@ public:
     PasteService(ClipboardWriter& writer, AppSettings& settings, platform::Workspace& workspace,
                  platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent = nullptr);
 
+    // What became of a paste; the user is told by a toast either way.
+    enum class Outcome {
+        Pasted, // on the clipboard; the paste keystroke follows
+        Copied, // on the clipboard and not pasted, as asked (copy only, or our own window in front)
+        CopiedOnly, // on the clipboard, but keystrokes cannot be sent
+        ContentGone, // an image clip's file is missing: nothing changed
+        ClipboardRefused, // the clipboard could not be taken: nothing changed
+    };
+
     // Takes the clip by value: the write reloads the list the caller may have taken it from.
-    void paste(ClipItem item);
+    Outcome paste(ClipItem item);
     // Puts the clip on the clipboard without pasting it, with the "copied only" notice.
     void copyOnly(ClipItem item);
 
@@ -47,7 +56,6 @@ public:
 
     // The short text of a clip in the confirmation toast.
     static QString preview(const ClipItem& item);
-
 
 private:
     void playTok();

@@ -65,15 +65,50 @@ bool SingleInstance::refuseWhileUnavailable()
     if (m_historyUnavailable.isEmpty())
         return false;
     if (calledFromDBus())
-        sendErrorReply(bus::historyUnavailableError(), m_historyUnavailable);
+        sendErrorReply(bus::historyUnavailableError(),
+                       QStringLiteral("the history cannot be opened: ") + m_historyUnavailable);
     return true;
 }
+
+namespace {
+
+// Why a paste asked for on the command line did not happen; empty when it did.
+QString notPastedReason(PasteService::Outcome outcome, qlonglong id)
+{
+    switch (outcome) {
+    case PasteService::Outcome::Pasted:
+    case PasteService::Outcome::Copied:
+        return {};
+    case PasteService::Outcome::CopiedOnly:
+        return QStringLiteral("clip %1 is on the clipboard, but not pasted: Vantor cannot send keystrokes "
+                              "(the keyboard trigger is not running)")
+            .arg(id);
+    case PasteService::Outcome::ContentGone:
+        return QStringLiteral("clip %1 was not pasted: its content is gone (the image file was deleted)").arg(id);
+    case PasteService::Outcome::ClipboardRefused:
+        return QStringLiteral("clip %1 was not pasted: Vantor could not take the clipboard").arg(id);
+    }
+    return {};
+}
+
+} // namespace
 
 bool SingleInstance::paste(qlonglong id)
 {
     if (refuseWhileUnavailable())
         return false;
-    return onPaste ? onPaste(id) : false;
+    const std::optional<PasteService::Outcome> outcome = onPaste ? onPaste(id) : std::nullopt;
+    QString error = QStringLiteral("there is no clip with id %1").arg(id);
+    QString name = bus::noSuchClipError();
+    if (outcome) {
+        error = notPastedReason(*outcome, id);
+        name = bus::notPastedError();
+    }
+    if (error.isEmpty())
+        return true;
+    if (calledFromDBus())
+        sendErrorReply(name, error);
+    return false;
 }
 
 void SingleInstance::toggle()

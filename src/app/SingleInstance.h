@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/PasteService.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vantor {
 
@@ -32,8 +35,9 @@ public:
     // What the running instance does when started again; false means it handled nothing
     // on its own behalf, as the desktop expects.
     std::function<bool()> onReopen;
-    // `vantor paste ID`: false when there is no clip with that id.
-    std::function<bool(qint64 id)> onPaste;
+    // `vantor paste ID`: what became of the paste, std::nullopt when there is no clip with
+    // that id.
+    std::function<std::optional<PasteService::Outcome>(qint64 id)> onPaste;
     // `vantor toggle`: what the keyboard trigger does.
     std::function<void()> onToggle;
 
@@ -46,6 +50,8 @@ public Q_SLOTS:
     // Answers true as soon as the application's event loop is free: whether it runs and
     // responds, without side effects.
     bool ping() { return true; }
+    // True when the clip was pasted, or copied where the user wants only that; otherwise
+    // the caller gets an error whose message says what happened.
     bool paste(qlonglong id);
     void toggle();
 

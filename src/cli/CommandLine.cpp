@@ -27,7 +27,8 @@ constexpr Command commands[] = {
              "                     --json       print a JSON array of clip records\n"
              "                     --limit N    list the N newest clips (default 500)"},
     {"paste", "ID   Paste the clip with this id (see 'list --json') into the application\n"
-              "                     in front, through the running Vantor."},
+              "                     in front, through the running Vantor. Exits 1 with a message\n"
+              "                     when it was not pasted."},
     {"toggle", "Open or close the panel of the running Vantor, as the keyboard trigger\n"
                "                     does (bind it to a desktop shortcut where the trigger cannot work)."},
 };
@@ -124,10 +125,11 @@ std::optional<QDBusMessage> callRunning(const QString& method, const QVariantLis
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        const bool absent = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+        if (absent)
             print(err, QStringLiteral("vantor: Vantor is not running (start it with 'vantor')\n"));
-        else if (reply.errorName() == bus::historyUnavailableError())
-            print(err, QStringLiteral("vantor: the history cannot be opened: %1\n").arg(reply.errorMessage()));
+        else if (reply.errorName().startsWith(bus::errorPrefix()))
+            print(err, QStringLiteral("vantor: %1\n").arg(reply.errorMessage()));
         else
             print(err, QStringLiteral("vantor: the running Vantor did not answer: %1\n").arg(reply.errorMessage()));
         return std::nullopt;
@@ -143,14 +145,8 @@ int pasteCommand(const QStringList& arguments, std::FILE* err)
     const qlonglong id = arguments.first().toLongLong(&ok);
     if (!ok)
         return usageError(err, QStringLiteral("paste: '%1' is not a clip id").arg(arguments.first()));
-    const std::optional<QDBusMessage> reply = callRunning(QStringLiteral("paste"), {id}, err);
-    if (!reply)
-        return Failure;
-    if (!reply->arguments().value(0).toBool()) {
-        print(err, QStringLiteral("vantor: there is no clip with id %1\n").arg(id));
-        return Failure;
-    }
-    return Success;
+    // The running Vantor answers with an error that says why when the clip was not pasted.
+    return callRunning(QStringLiteral("paste"), {id}, err) ? Success : Failure;
 }
 
 int toggleCommand(const QStringList& arguments, std::FILE* err)

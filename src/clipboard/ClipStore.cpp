@@ -456,8 +456,10 @@ QList<ClipItem> ClipStore::fetchAll(int limit)
     return clips;
 }
 
-std::optional<ClipItem> ClipStore::find(qint64 id)
+std::optional<ClipItem> ClipStore::fetch(qint64 id)
 {
+    if (d->empty)
+        return std::nullopt;
     std::lock_guard lock(d->mutex);
     Transaction transaction(*d->db, Transaction::Kind::Read);
     std::optional<ClipItem> clip = d->fetchById(id);

@@ -62,8 +62,9 @@ public:
     // negative limit lists everything). Rows that this program cannot have written are
     // skipped with one warning.
     QList<ClipItem> fetchAll(int limit = 500);
-    // The clip with this id as stored now; std::nullopt once it was deleted.
-    std::optional<ClipItem> find(qint64 id);
+    // The clip with this id, however old; std::nullopt when there is none, or when its row
+    // is not a clip this program can have written.
+    std::optional<ClipItem> fetch(qint64 id);
 
     // Moves the clip to the top and counts one use. Clips without id or row: nothing.
     void registerUse(const ClipItem& item);

@@ -36,30 +36,32 @@ std::optional<QByteArray> ClipboardWriter::imageData(const ClipItem& item) const
     return png;
 }
 
-bool ClipboardWriter::write(const ClipItem& item)
+ClipboardWriter::Result ClipboardWriter::write(const ClipItem& item)
 {
+    bool taken = false;
     switch (item.category) {
     case ClipCategory::Image: {
         const std::optional<QByteArray> png = imageData(item);
         if (!png)
-            return false;
-        m_pasteboard.writePng(*png);
-        return true;
+            return Result::ContentGone;
+        taken = m_pasteboard.writePng(*png);
+        break;
     }
     case ClipCategory::File:
-        m_pasteboard.writeFile(item.text);
-        return true;
+        taken = m_pasteboard.writeFile(item.text);
+        break;
     default:
-        m_pasteboard.writeText(item.text);
-        return true;
+        taken = m_pasteboard.writeText(item.text);
+        break;
     }
+    return taken ? Result::Copied : Result::ClipboardRefused;
 }
 
-bool ClipboardWriter::copyToPasteboard(const ClipItem& item)
+ClipboardWriter::Result ClipboardWriter::copyToPasteboard(const ClipItem& item)
 {
     // Our own content is recognised as ours when the monitor sees it: nothing to announce.
-    if (!write(item))
-        return false;
+    if (const Result written = write(item); written != Result::Copied)
+        return written;
     // The clipboard already holds the clip: a failed bookkeeping write must not undo the paste.
     try {
         if (item.id) {
@@ -73,7 +75,7 @@ bool ClipboardWriter::copyToPasteboard(const ClipItem& item)
         qCDebug(lcClipboard) << "use of a pasted clip not recorded:" << error.message();
     }
     m_history.reload();
-    return true;
+    return Result::Copied;
 }
 
 void ClipboardWriter::ownerVanished(qint64 changeCount)
@@ -102,7 +104,7 @@ bool ClipboardWriter::serveRecorded(qint64 changeCount)
     QList<ClipItem> kept;
     for (const ClipItem& item : recorded) {
         try {
-            if (item.id && m_history.store().find(*item.id))
+            if (item.id && m_history.store().fetch(*item.id))
                 kept.append(item);
         } catch (const StoreError& error) {
             qCDebug(lcClipboard) << "recorded clip not checked:" << error.message();
@@ -112,7 +114,8 @@ bool ClipboardWriter::serveRecorded(qint64 changeCount)
         return true;
     if (kept.size() > 1 && kept.first().category == ClipCategory::File)
         return writeFiles(kept);
-    write(kept.first());
+    if (write(kept.first()) != Result::Copied)
+        qCDebug(lcClipboard) << "could not serve the newest clip after its owner quit";
     return true;
 }
 
@@ -121,7 +124,8 @@ bool ClipboardWriter::writeFiles(const QList<ClipItem>& files)
     QStringList paths;
     for (const ClipItem& file : files)
         paths.append(file.text);
-    m_pasteboard.writeFiles(paths);
+    if (!m_pasteboard.writeFiles(paths))
+        qCDebug(lcClipboard) << "could not serve the newest files after their owner quit";
     return true;
 }
 

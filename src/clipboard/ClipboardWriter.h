@@ -26,13 +26,19 @@ public:
     ClipboardWriter(ClipHistory& history, const ClipboardMonitor& monitor, platform::Pasteboard& pasteboard,
                     QObject* parent = nullptr);
 
-    // Puts the clip on the clipboard and records the use. False only when an image clip's
-    // file is missing or unreadable; the clipboard and the store are then untouched.
-    bool copyToPasteboard(const ClipItem& item);
+    enum class Result {
+        Copied,
+        ContentGone, // an image clip's file is missing or unreadable
+        ClipboardRefused, // the clipboard could not be taken
+    };
+
+    // Puts the clip on the clipboard and records the use. On failure the clipboard and the
+    // store are untouched.
+    Result copyToPasteboard(const ClipItem& item);
 
 private:
-    // The clip's one representation; false when an image cannot be read.
-    bool write(const ClipItem& item);
+    // The clip's one representation.
+    Result write(const ClipItem& item);
     std::optional<QByteArray> imageData(const ClipItem& item) const;
     void ownerVanished(qint64 changeCount);
     void changeRecorded(qint64 changeCount);

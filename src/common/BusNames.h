@@ -9,7 +9,11 @@ namespace vantor::bus {
 inline QString serviceName() { return QStringLiteral("app.vantor.Vantor"); }
 inline QString objectPath() { return QStringLiteral("/app/vantor/Vantor"); }
 inline QString interfaceName() { return QStringLiteral("app.vantor.Vantor"); }
-// The error a call gets while the history cannot be opened; its message says why.
-inline QString historyUnavailableError() { return QStringLiteral("app.vantor.Vantor.Error.HistoryUnavailable"); }
+// Errors the running Vantor answers with; their message is meant for the user.
+inline QString errorPrefix() { return interfaceName() + QStringLiteral(".Error."); }
+inline QString noSuchClipError() { return errorPrefix() + QStringLiteral("NoSuchClip"); }
+inline QString notPastedError() { return errorPrefix() + QStringLiteral("NotPasted"); }
+// While the history cannot be opened (its alert is on screen).
+inline QString historyUnavailableError() { return errorPrefix() + QStringLiteral("HistoryUnavailable"); }
 
 } // namespace vantor::bus

@@ -77,6 +77,10 @@
         <source>This clip's content is no longer there</source>
         <translation>Der Inhalt dieses Eintrags ist nicht mehr da</translation>
     </message>
+    <message id="toast.clipboardRefused">
+        <source>Could not put the clip on the clipboard</source>
+        <translation>Der Eintrag konnte nicht in die Zwischenablage gelegt werden</translation>
+    </message>
     <message id="toast.accessibilityLost">
         <source>Vantor lost keyboard access – the shortcut is off</source>
         <translation>Vantor hat keinen Tastaturzugriff mehr – das Tastenkürzel ist aus</translation>

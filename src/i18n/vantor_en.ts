@@ -77,6 +77,10 @@
         <source>This clip's content is no longer there</source>
         <translation>This clip's content is no longer there</translation>
     </message>
+    <message id="toast.clipboardRefused">
+        <source>Could not put the clip on the clipboard</source>
+        <translation>Could not put the clip on the clipboard</translation>
+    </message>
     <message id="toast.accessibilityLost">
         <source>Vantor lost keyboard access – the shortcut is off</source>
         <translation>Vantor lost keyboard access – the shortcut is off</translation>

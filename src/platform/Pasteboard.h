@@ -75,12 +75,14 @@ public:
     // image() and plainText() are absent.
     virtual std::optional<SkippedPayload> skippedPayload() const = 0;
 
-    // Writes replace the content with exactly one representation.
-    virtual void writeText(const QString& text) = 0;
+    // Writes replace the content with exactly one representation. True once the clipboard
+    // holds it; false when it could not be taken (no display, the connection to it lost, or
+    // no answer in time), and then the content is as it was.
+    virtual bool writeText(const QString& text) = 0;
     // Several files of one copy are offered together, in order.
-    virtual void writeFiles(const QStringList& paths) = 0;
-    void writeFile(const QString& path) { writeFiles({ path }); }
-    virtual void writePng(const QByteArray& png) = 0;
+    virtual bool writeFiles(const QStringList& paths) = 0;
+    bool writeFile(const QString& path) { return writeFiles({ path }); }
+    virtual bool writePng(const QByteArray& png) = 0;
 
 Q_SIGNALS:
     // changeCount() moved; the reads already describe the new content. Emitted for every

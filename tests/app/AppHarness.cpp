@@ -180,23 +180,44 @@ ClipOwner::~ClipOwner()
 
 std::unique_ptr<ClipOwner> ClipOwner::xclip(const QByteArray& data, const QString& target, int loops)
 {
+    std::unique_ptr<ClipOwner> owner = xclipOnRelease(data, target, loops);
+    owner->release();
+    return owner;
+}
+
+std::unique_ptr<ClipOwner> ClipOwner::xclipOnRelease(const QByteArray& data, const QString& target, int loops)
+{
     auto owner = std::make_unique<ClipOwner>();
+    owner->m_data = data;
+    owner->m_target = target;
+    owner->m_loops = loops;
     QStringList arguments = {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                              QStringLiteral("-t"), target, QStringLiteral("-i")};
     if (loops > 0)
         arguments += {QStringLiteral("-loops"), QString::number(loops)};
     owner->m_process.start(QStringLiteral("xclip"), arguments);
-    EXPECT_TRUE(owner->m_process.waitForStarted(5000));
+    EXPECT_TRUE(owner->m_process.waitForStarted(10000));
     owner->m_process.write(data);
-    owner->m_process.closeWriteChannel();
-    // xclip owns the selection once it has read its input; wait until X says so.
-    [[maybe_unused]] const bool owned = QTest::qWaitFor([] { return !runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"),
-                                                                      QStringLiteral("clipboard"),
-                                                                      QStringLiteral("-t"), QStringLiteral("TARGETS"),
-                                                                      QStringLiteral("-o")})
-                                    .isEmpty(); },
-                    5000);
+    owner->m_process.waitForBytesWritten(10000);
     return owner;
+}
+
+void ClipOwner::release()
+{
+    // xclip owns the selection once it has read all of its input. The owner before it may
+    // still be there, so wait for this one's content rather than for any owner.
+    m_process.closeWriteChannel();
+    if (m_loops > 0) {
+        // Reading the content would use up one of the requests it serves: its targets do not.
+        const QStringList targets = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                     QStringLiteral("TARGETS"), QStringLiteral("-o")};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !runCommand(QStringLiteral("xclip"), targets).isEmpty(); }, 20000));
+        return;
+    }
+    const QStringList read = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), m_target,
+                              QStringLiteral("-o")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runCommand(QStringLiteral("xclip"), read) == m_data; }, 20000))
+        << "xclip did not take the clipboard for " << m_data.left(80).toStdString();
 }
 
 std::unique_ptr<ClipOwner> ClipOwner::tool(const QStringList& arguments, const QString& program)

@@ -77,6 +77,14 @@ public:
     // it quits after serving that many requests for the content (TARGETS does not count).
     static std::unique_ptr<ClipOwner> xclip(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING"),
                                             int loops = 0);
+    // The same xclip, started but holding back: it takes the clipboard only when release()
+    // ends its input, so that a test can copy at a chosen moment without waiting for a
+    // program to start.
+    static std::unique_ptr<ClipOwner> xclipOnRelease(const QByteArray& data,
+                                                     const QString& target = QStringLiteral("UTF8_STRING"),
+                                                     int loops = 0);
+    // Lets a held-back xclip take the clipboard and waits until it serves `data`.
+    void release();
     // A test tool (tests/tools) with its arguments; waits for its "ready" line.
     static std::unique_ptr<ClipOwner> tool(const QStringList& arguments,
                                            const QString& program = QStringLiteral("vantor-clip-owner"));
@@ -94,6 +102,9 @@ private:
     QProcess m_process;
     QString m_windowId;
     QString m_output;
+    QByteArray m_data;
+    QString m_target;
+    int m_loops = 0;
 };
 
 // Runs a command to the end and returns its standard output.

@@ -297,17 +297,13 @@ TEST_F(CaptureTest, AttributesToTheActiveWindowsApplication)
 
 TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // The test needs a copy detected within 250 ms of a switch; in the sanitizer build the
-    // application detected these copies 360 to 570 ms after the switch, so no attempt could be
-    // judged. The plain builds run it.
-    GTEST_SKIP() << "timing too slow under the address sanitizer";
-#endif
     addDesktopFile(QStringLiteral("vantor-test-a"), QStringLiteral("App A"), QStringLiteral("VantorTestA"));
     addDesktopFile(QStringLiteral("vantor-test-b"), QStringLiteral("App B"), QStringLiteral("VantorTestB"));
     startApp();
     auto a = window(QStringLiteral("VantorTestA"));
     auto b = window(QStringLiteral("VantorTestB"));
+    // The first copy the application records takes longest; none of the attempts should.
+    copyAndWait(QStringLiteral("warming up"));
     // Which application the change is attributed to depends on how soon after the switch it
     // is detected, so each attempt is judged by its own timing until one lands inside the window.
     bool sawPrevious = false;
@@ -319,12 +315,16 @@ TEST_F(CaptureTest, AttributesToThePreviousApplicationRightAfterASwitch)
         activate(from);
         QTest::qWait(400);
         const QString text = QStringLiteral("switch %1").arg(attempt);
+        // Started before the switch: starting a program takes a few hundred milliseconds on a
+        // busy machine, and the copy must follow the switch at once.
+        std::unique_ptr<ClipOwner> copier = ClipOwner::xclipOnRelease(text.toUtf8());
         // The application sees the switch somewhere between these two instants.
         const QDateTime switchStarted = QDateTime::currentDateTimeUtc();
         activate(to);
         const QDateTime switched = QDateTime::currentDateTimeUtc();
         // Copies are seen as they happen: this one comes right after the switch.
-        m_owners.push_back(ClipOwner::xclip(text.toUtf8()));
+        copier->release();
+        m_owners.push_back(std::move(copier));
         const QJsonObject clip = findClip(m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); }), text);
         const QDateTime detected = createdAt(clip);
         const QString source = clip.value(QStringLiteral("sourceAppBundleID")).toString();

@@ -49,7 +49,7 @@ protected:
 TEST_F(PasteServiceTest, PastesIntoTheFrontApplicationAfterTheToast)
 {
     const ClipItem clip = addText(QStringLiteral("  two words\non two lines  "));
-    m_service->paste(clip);
+    EXPECT_EQ(m_service->paste(clip), PasteService::Outcome::Pasted);
     EXPECT_EQ(lastWrite(), textWrite(clip.text));
     EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.pasted").arg(QStringLiteral("two words on two lines"))});
     EXPECT_TRUE(m_keystrokes.isEmpty()) << "the keystroke waits until the panel is gone";
@@ -94,11 +94,13 @@ TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
         const char* toastKey;
         bool withPreview;
         bool sound;
+        PasteService::Outcome outcome;
     };
     const Case cases[] = {
-        {"copy only", true, false, true, "toast.copied", true, true},
-        {"our own window in front", false, true, false, "toast.copied", true, true},
-        {"no keyboard access", false, false, false, "toast.copiedOnly", false, false},
+        {"copy only", true, false, true, "toast.copied", true, true, PasteService::Outcome::Copied},
+        {"our own window in front", false, true, false, "toast.copied", true, true, PasteService::Outcome::Copied},
+        {"no keyboard access", false, false, false, "toast.copiedOnly", false, false,
+         PasteService::Outcome::CopiedOnly},
     };
     for (const Case& c : cases) {
         m_settings.setPasteBehavior(c.copyOnly ? PasteBehavior::CopyOnly : PasteBehavior::Insert);
@@ -107,7 +109,7 @@ TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
         m_toasts.clear();
         const qsizetype soundsBefore = m_sounds.played().size();
         const ClipItem clip = addText(QStringLiteral("clip for %1").arg(QLatin1String(c.name)));
-        m_service->paste(clip);
+        EXPECT_EQ(m_service->paste(clip), c.outcome) << c.name;
         QTest::qWait(PasteService::keystrokeDelayMs * 2);
         EXPECT_TRUE(m_keystrokes.isEmpty()) << c.name;
         EXPECT_EQ(lastWrite(), textWrite(clip.text)) << c.name;
@@ -118,20 +120,39 @@ TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
     }
 }
 
-TEST_F(PasteServiceTest, MissingImageTouchesNothing)
+// Neither case may look like a paste: no keystroke, no sound, no recorded use, and the
+// toast says what went wrong.
+TEST_F(PasteServiceTest, AFailedWriteTouchesNothingAndSaysSo)
 {
     ClipItem image;
     image.category = ClipCategory::Image;
     image.text = QStringLiteral("img:000000000000000000000000");
     image.imageFileName = QStringLiteral("0F0F0F0F-0000-4000-8000-000000000000.png");
-    const ClipItem clip = add(image);
-    m_service->paste(clip);
-    QTest::qWait(PasteService::keystrokeDelayMs * 2);
-    EXPECT_EQ(writeCount(), 0);
-    EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.contentGone")});
-    EXPECT_TRUE(m_keystrokes.isEmpty());
-    EXPECT_TRUE(m_sounds.played().isEmpty());
-    EXPECT_EQ(stored(clip).useCount, 0);
+    const struct {
+        const char* name;
+        ClipItem clip;
+        bool clipboardRefuses;
+        PasteService::Outcome outcome;
+        const char* toastKey;
+    } cases[] = {
+        {"image file deleted", add(image), false, PasteService::Outcome::ContentGone, "toast.contentGone"},
+        {"clipboard not taken", addText(QStringLiteral("refused")), true, PasteService::Outcome::ClipboardRefused,
+         "toast.clipboardRefused"},
+    };
+    for (const auto& c : cases) {
+        for (const PasteBehavior behavior : {PasteBehavior::Insert, PasteBehavior::CopyOnly}) {
+            m_settings.setPasteBehavior(behavior);
+            m_pasteboard.setWritesFail(c.clipboardRefuses);
+            m_toasts.clear();
+            EXPECT_EQ(m_service->paste(c.clip), c.outcome) << c.name;
+            QTest::qWait(PasteService::keystrokeDelayMs * 2);
+            EXPECT_EQ(writeCount(), 0) << c.name;
+            EXPECT_EQ(m_toasts, QStringList{qtTrId(c.toastKey)}) << c.name;
+            EXPECT_TRUE(m_keystrokes.isEmpty()) << c.name;
+            EXPECT_TRUE(m_sounds.played().isEmpty()) << c.name;
+            EXPECT_EQ(stored(c.clip).useCount, 0) << c.name;
+        }
+    }
 }
 
 TEST_F(PasteServiceTest, SoundFollowsTheSetting)

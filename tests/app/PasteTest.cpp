@@ -106,6 +106,56 @@ TEST_F(PasteTest, PasteCommandTypesTheClipIntoTheFieldInFront)
     EXPECT_EQ(activeWindow(), m_field->windowId());
 }
 
+TEST_F(PasteTest, AClipOlderThanTheListedOnesCanBePasted)
+{
+    qint64 oldest = 0;
+    {
+        vantor::ClipStore store(m_app.dataDir());
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (int i = 0; i < 600; ++i) {
+            vantor::ClipItem item;
+            item.text = i == 0 ? QStringLiteral("the oldest of 600") : QStringLiteral("filler %1").arg(i);
+            item.createdAt = start.addSecs(i);
+            const vantor::ClipItem stored = store.insert(item);
+            if (i == 0)
+                oldest = *stored.id;
+        }
+    }
+    startAppWithField();
+    ASSERT_TRUE(findClip(m_app.list(), QStringLiteral("the oldest of 600")).isEmpty()) << "beyond the listed 500";
+
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(oldest)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("the oldest of 600"))) << m_field->output().toStdString();
+}
+
+TEST_F(PasteTest, APasteThatCannotBeDoneFailsWithAMessageAndLeavesTheClipboard)
+{
+    qint64 image = 0;
+    {
+        vantor::ClipStore store(m_app.dataDir());
+        vantor::ClipItem item;
+        item.category = vantor::ClipCategory::Image;
+        item.text = QStringLiteral("img:0123456789abcdef01234567");
+        item.imageFileName = vantor::ClipStore::newImageFileName(); // never written: the file is gone
+        item.createdAt = QDateTime::currentDateTimeUtc();
+        image = *store.insert(item).id;
+    }
+    startAppWithField();
+    copy(QStringLiteral("still on the clipboard"));
+
+    const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(image)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("content is gone"))) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_EQ(clipboardText(), QStringLiteral("still on the clipboard"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !windowGeometry(QStringLiteral("Vantor toast")).isEmpty(); }, 5000))
+        << "the user is told as well";
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text "))) << "nothing was typed";
+}
+
 TEST_F(PasteTest, PasteWorksWhileAltIsStillHeld)
 {
     startAppWithField();
@@ -216,6 +266,7 @@ TEST_F(PasteTest, WithTheTriggerTakenByAnotherProgramAPasteStillPastes)
     const qint64 id = copy(QStringLiteral("typed all the same"));
     copy(QStringLiteral("newer"));
 
+    // Copied but not pasted: a script must learn that the paste did not happen.
     const VantorProcess::CommandResult result = m_app.command({QStringLiteral("paste"), QString::number(id)});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_field->output().contains(QStringLiteral("text typed all the same")); },

@@ -183,6 +183,7 @@ TEST_P(ForeignRowTest, ListingSkipsItWithOneWarningAndLoadsTheRest)
     dir.store().registerUse(foreign);
     dir.store().setPinned(true, foreign);
     EXPECT_EQ(clipTable(dir.databasePath()), table);
+    EXPECT_FALSE(dir.store().fetch(3).has_value()) << "a lookup by id must not hand it out either";
 }
 
 INSTANTIATE_TEST_SUITE_P(

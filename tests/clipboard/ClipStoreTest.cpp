@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vantor::test {
 namespace {
 
@@ -161,6 +163,16 @@ TEST_F(ClipStoreTest, ListIsNewestFirstThenOlderPinnedClips)
     EXPECT_EQ(clips[502].text, QStringLiteral("0"));
     EXPECT_TRUE(clips[502].isPinned);
     EXPECT_EQ(store().fetchAll(10).size(), 13);
+
+    // A lookup by id reaches the clips the list leaves out.
+    for (int i : {1, 99, 599}) {
+        const std::optional<ClipItem> found = store().fetch(*stored[i].id);
+        ASSERT_TRUE(found.has_value()) << i;
+        EXPECT_EQ(found->text, QString::number(i));
+        EXPECT_EQ(found->isPinned, i == 599);
+    }
+    for (qint64 unknown : {qint64(0), qint64(-1), *stored[599].id + 1, std::numeric_limits<qint64>::max()})
+        EXPECT_FALSE(store().fetch(unknown).has_value()) << unknown;
 }
 
 TEST_F(ClipStoreTest, EveryClipOfAListKeepsItsOwnFields)

@@ -91,7 +91,7 @@ public:
     QList<ClipCategory> availableCategories() const { return clipLists::availableCategories(items()); }
 
     void reload() { history.reload(); }
-    bool copyToPasteboard(const ClipItem& item) { return writer.copyToPasteboard(item); }
+    bool copyToPasteboard(const ClipItem& item) { return writer.copyToPasteboard(item) == ClipboardWriter::Result::Copied; }
     void movePin(const ClipItem& item, const ClipItem& target) { history.movePin(item, target); }
     void togglePin(const ClipItem& item) { history.togglePin(item); }
     void deleteItem(const ClipItem& item) { history.deleteItem(item); }

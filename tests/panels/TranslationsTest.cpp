@@ -24,7 +24,7 @@ const Key keys[] = {
     {"time.daysAgo", true},      {"time.weeksAgo", true},         {"time.monthsAgo", true},
     {"time.yearsAgo", true},     {"clip.image.title", false},     {"error.storeInit.title", false},
     {"toast.pasted", false},     {"toast.copied", false},         {"toast.copiedOnly", false},
-    {"toast.contentGone", false}, {"toast.accessibilityLost", false},
+    {"toast.contentGone", false}, {"toast.clipboardRefused", false}, {"toast.accessibilityLost", false},
 };
 
 // Texts that are formats: each holds its one placeholder.

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -472,6 +473,47 @@ TEST_F(PasteboardX11Test, WriteOfAnotherPasteboardOfThisProcessIsOwnContent)
     ASSERT_TRUE(waitForChangeAfter(before));
     EXPECT_TRUE(pasteboard.isOwnContent());
     EXPECT_FALSE(pasteboard.plainText().has_value());
+}
+
+// A write reports whether it took the clipboard: the callers say "pasted" on its word.
+TEST_F(PasteboardX11Test, WriteFailsAndChangesNothingWhenTheConnectionIsLost)
+{
+    ASSERT_TRUE(pasteboard.writeText(QStringLiteral("before")));
+    const xcb_window_t ours = clipboardOwner();
+    ASSERT_NE(ours, xcb_window_t(XCB_NONE));
+    // The X server drops the worker's connection, as when it is killed or the server breaks.
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    xcb_kill_client(x, ours);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    xcb_disconnect(x);
+
+    const qint64 before = pasteboard.changeCount();
+    EXPECT_FALSE(pasteboard.writeText(QStringLiteral("after")));
+    EXPECT_FALSE(pasteboard.isConnected());
+    EXPECT_EQ(pasteboard.changeCount(), before);
+    EXPECT_EQ(pasteboard.plainText(), QStringLiteral("before"));
+}
+
+TEST_F(PasteboardX11Test, WriteThatCannotTakeTheClipboardInTimeFailsAndCountsOnceItDoes)
+{
+    const qint64 before = pasteboard.changeCount();
+    pasteboard.setWriteTimeout(300ms);
+    // A client that grabs the server holds up every other client's requests.
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    xcb_grab_server(x);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    const bool written = pasteboard.writeText(QStringLiteral("late"));
+    xcb_ungrab_server(x);
+    xcb_disconnect(x);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(pasteboard.changeCount(), before) << "a write that failed is no change";
+    // Taken after its caller gave up: now it is on the clipboard, and that is one change.
+    ASSERT_TRUE(waitForChangeAfter(before));
+    EXPECT_TRUE(pasteboard.isOwnContent());
+    EXPECT_EQ(pasteboard.plainText(), QStringLiteral("late"));
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), QByteArray("late"));
+    EXPECT_EQ(pasteboard.changeCount(), before + 1);
 }
 
 TEST_F(PasteboardX11Test, EveryNewOwnerIsReadWithoutWaitingForTheFetchInterval)

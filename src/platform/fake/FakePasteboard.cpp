@@ -64,12 +64,12 @@ std::optional<QString> FakePasteboard::string(const QString& type) const
     return it.value();
 }
 
-void FakePasteboard::writeText(const QString& text)
+bool FakePasteboard::writeText(const QString& text)
 {
-    recordWrite(WriteKind::Text, text, textContent(text));
+    return recordWrite(WriteKind::Text, text, textContent(text));
 }
 
-void FakePasteboard::writeFiles(const QStringList& paths)
+bool FakePasteboard::writeFiles(const QStringList& paths)
 {
     Content content;
     content.types = { QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
@@ -77,20 +77,23 @@ void FakePasteboard::writeFiles(const QStringList& paths)
     for (const QString& path : paths)
         content.urls.append(QUrl::fromLocalFile(path));
     content.text = paths.join(QLatin1Char('\n'));
-    recordWrite(WriteKind::File, paths.size() == 1 ? QVariant(paths.first()) : QVariant(paths), content);
+    return recordWrite(WriteKind::File, paths.size() == 1 ? QVariant(paths.first()) : QVariant(paths), content);
 }
 
-void FakePasteboard::writePng(const QByteArray& png)
+bool FakePasteboard::writePng(const QByteArray& png)
 {
-    recordWrite(WriteKind::Png, png, imageContent(png));
+    return recordWrite(WriteKind::Png, png, imageContent(png));
 }
 
-void FakePasteboard::recordWrite(WriteKind kind, const QVariant& payload, const Content& content)
+bool FakePasteboard::recordWrite(WriteKind kind, const QVariant& payload, const Content& content)
 {
+    if (m_writesFail)
+        return false;
     m_writes.append({ kind, payload });
     Content own = content;
     own.own = true;
     setContent(own);
+    return true;
 }
 
 } // namespace vantor::platform

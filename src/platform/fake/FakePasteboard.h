@@ -81,17 +81,22 @@ public:
     void setReadLimits(const ReadLimits& limits) override { m_limits = limits; }
     std::optional<SkippedPayload> skippedPayload() const override { return m_content.skipped; }
 
-    void writeText(const QString& text) override;
-    void writeFiles(const QStringList& paths) override;
-    void writePng(const QByteArray& png) override;
+    bool writeText(const QString& text) override;
+    bool writeFiles(const QStringList& paths) override;
+    bool writePng(const QByteArray& png) override;
+
+    // From now on writes fail as if the clipboard could not be taken: they return false and
+    // change nothing.
+    void setWritesFail(bool fail) { m_writesFail = fail; }
 
 private:
-    void recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
+    bool recordWrite(WriteKind kind, const QVariant& payload, const Content& content);
 
     Content m_content;
     ReadLimits m_limits;
     qint64 m_changeCount = 0;
     QList<Write> m_writes;
+    bool m_writesFail = false;
 };
 
 } // namespace vantor::platform

@@ -69,6 +69,8 @@ void SelectionServer::takeOwnership(xcb_timestamp_t time)
         xcb_get_selection_owner_reply(m_x.get(), xcb_get_selection_owner(m_x.get(), clipboard), nullptr),
         &std::free);
     m_owning = owner && owner->owner == m_x.window();
+    if (onOwnership)
+        onOwnership(offer.writeId, m_owning);
     if (!m_owning) {
         qCWarning(lcX11) << "could not take the clipboard for write" << offer.writeId;
         return;

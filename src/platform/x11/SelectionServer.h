@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
 #include <optional>
 
 namespace vantor::platform::x11 {
@@ -21,6 +22,9 @@ public:
 
     // Takes the clipboard for this offer as soon as the server has handed out a timestamp.
     void offer(const SelectionOffer& offer);
+    // Told whether an offer took the clipboard; an offer replaced by a later one before its
+    // timestamp came is not reported.
+    std::function<void(quint64 writeId, bool taken)> onOwnership;
 
     // True when the event belonged to the server (its timestamp or a transfer).
     bool handlePropertyNotify(const xcb_property_notify_event_t& event, Clock::time_point now);

@@ -87,6 +87,7 @@ SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
 {
     if (!m_connected)
         return;
+    m_server.onOwnership = [this](quint64 writeId, bool taken) { ownershipDecided(writeId, taken); };
     setOwnWindow(m_x.window(), true);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_lastFetchStart = Clock::now() - std::chrono::hours(1);
@@ -131,6 +132,34 @@ void SelectionWorker::setReadLimits(const ReadLimits& limits)
     m_imageLimit = limits.imageBytes;
 }
 
+bool SelectionWorker::waitForWrite(quint64 writeId, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_ownershipMutex);
+    const bool decided = m_ownershipDecided.wait_for(
+        lock, timeout, [&] { return m_decidedWrite >= writeId || !m_connected; });
+    return decided && m_decidedWrite == writeId && m_decidedTaken;
+}
+
+void SelectionWorker::ownershipDecided(quint64 writeId, bool taken)
+{
+    {
+        std::lock_guard lock(m_ownershipMutex);
+        m_decidedWrite = writeId;
+        m_decidedTaken = taken;
+    }
+    m_ownershipDecided.notify_all();
+}
+
+void SelectionWorker::disconnected()
+{
+    {
+        // Under the lock, so that a writer between its check and its wait cannot miss it.
+        std::lock_guard lock(m_ownershipMutex);
+        m_connected = false;
+    }
+    m_ownershipDecided.notify_all();
+}
+
 void SelectionWorker::wake()
 {
     if (m_wakeFd < 0)
@@ -153,7 +182,7 @@ void SelectionWorker::run()
             continue; // handling may have made deadlines due or queued further events
         if (m_x.hasError()) {
             qCWarning(lcX11) << "lost the connection to the X server; clipboard changes are no longer seen";
-            m_connected = false;
+            disconnected();
             return;
         }
         waitForActivity(Clock::now());

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,10 @@ public:
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setReadLimits(const ReadLimits& limits);
     void write(const SelectionOffer& offer);
+    // Waits until the write with this id took the clipboard or failed to, at most `timeout`.
+    // False when it failed, was replaced by a later write first, the connection is lost or
+    // the time ran out.
+    bool waitForWrite(quint64 writeId, std::chrono::milliseconds timeout);
 
     // Clipboard content owned by a window of this X client (Qt's own clipboard of this
     // process, say) is marked own and not read. Thread-safe.
@@ -83,6 +88,8 @@ private:
     std::optional<Clock::time_point> nextDeadline() const;
     std::optional<Clock::time_point> fetchDue() const;
     void wake();
+    void ownershipDecided(quint64 writeId, bool taken);
+    void disconnected();
 
     XcbConnection m_x;
     SelectionReader m_reader;
@@ -101,6 +108,11 @@ private:
 
     std::mutex m_writesMutex;
     QList<SelectionOffer> m_writes; // guarded by m_writesMutex
+
+    std::mutex m_ownershipMutex;
+    std::condition_variable m_ownershipDecided;
+    quint64 m_decidedWrite = 0; // guarded by m_ownershipMutex: the latest write decided
+    bool m_decidedTaken = false; // guarded by m_ownershipMutex
 
     // Worker-thread state.
     quint64 m_writesSeen = 0;

@@ -37,6 +37,8 @@ public:
     void setNewOwnerInterval(std::chrono::milliseconds interval);
     // How long one conversion may take before its owner is given up on (1 s).
     void setConversionTimeout(std::chrono::milliseconds timeout);
+    // How long a write waits for the clipboard to be taken before it counts as failed (2 s).
+    void setWriteTimeout(std::chrono::milliseconds timeout) { m_writeTimeout = timeout; }
 
     qint64 changeCount() const override;
     QStringList types() const override;
@@ -48,20 +50,22 @@ public:
     void setReadLimits(const ReadLimits& limits) override;
     std::optional<SkippedPayload> skippedPayload() const override;
 
-    void writeText(const QString& text) override;
-    void writeFiles(const QStringList& paths) override;
-    void writePng(const QByteArray& png) override;
+    bool writeText(const QString& text) override;
+    bool writeFiles(const QStringList& paths) override;
+    bool writePng(const QByteArray& png) override;
 
 private:
     void apply(const x11::WorkerChange& change);
     void applyOwnWrite(quint64 writeId);
-    void publishWrite(const x11::ClipboardContent& content, x11::SelectionOffer offer);
+    bool publishWrite(const x11::ClipboardContent& content, x11::SelectionOffer offer);
 
     std::unique_ptr<x11::SelectionWorker> m_worker;
     x11::ClipboardContent m_current;
     x11::ClipboardContent m_written; // the content of our latest write
     qint64 m_changeCount = 0;
     quint64 m_lastWriteId = 0;
+    quint64 m_lastTakenWriteId = 0; // the latest write that took the clipboard
+    std::chrono::milliseconds m_writeTimeout { 2000 };
     quint64 m_currentWriteId = 0; // the write m_current shows, 0 for anything else
 };
 
