@@ -1,5 +1,7 @@
 #include "AppHarness.h"
 
+#include <QSet>
+
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -198,25 +200,49 @@ std::unique_ptr<ClipOwner> ClipOwner::xclipOnRelease(const QByteArray& data, con
     owner->m_process.start(QStringLiteral("xclip"), arguments);
     EXPECT_TRUE(owner->m_process.waitForStarted(10000));
     owner->m_process.write(data);
-    owner->m_process.waitForBytesWritten(10000);
+    // All of it now: what is left is written only while the event loop runs.
+    while (owner->m_process.bytesToWrite() > 0 && owner->m_process.waitForBytesWritten(10000)) {
+    }
     return owner;
 }
 
 void ClipOwner::release()
 {
-    // xclip owns the selection once it has read all of its input. The owner before it may
-    // still be there, so wait for this one's content rather than for any owner.
+    // xclip owns the selection once it has read all of its input. Until then another program
+    // owns it, and that one's content is not ours to read (it may be a secret): wait for
+    // xclip's own offer first, which asks for nothing but the list of targets.
     m_process.closeWriteChannel();
+    // A huge content is for a test of what Vantor refuses to read: once a reader gives up
+    // halfway, xclip serves nobody any more, so the test waits for Vantor instead.
+    if (m_data.size() > 1024 * 1024)
+        return;
+    const auto readAs = [&](const QString& target) {
+        return runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                    QStringLiteral("-t"), target, QStringLiteral("-o")});
+    };
     if (m_loops > 0) {
-        // Reading the content would use up one of the requests it serves: its targets do not.
-        const QStringList targets = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                     QStringLiteral("TARGETS"), QStringLiteral("-o")};
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !runCommand(QStringLiteral("xclip"), targets).isEmpty(); }, 20000));
+        // It may serve its requests and quit at once, leaving Vantor to serve its content:
+        // any owner will do.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !readAs(QStringLiteral("TARGETS")).isEmpty(); }, 20000));
         return;
     }
-    const QStringList read = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), m_target,
-                              QStringLiteral("-o")};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runCommand(QStringLiteral("xclip"), read) == m_data; }, 20000))
+    const QSet<QByteArray> offered = {"TARGETS", m_target.toUtf8()};
+    QByteArray lastTargets;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            lastTargets = readAs(QStringLiteral("TARGETS"));
+            const QList<QByteArray> targets = lastTargets.split('\n');
+            QSet<QByteArray> names;
+            for (const QByteArray& name : targets)
+                if (!name.trimmed().isEmpty())
+                    names.insert(name.trimmed());
+            return names == offered;
+        },
+        20000))
+        << "xclip did not take the clipboard for " << m_data.left(80).toStdString() << "; the clipboard offers "
+        << lastTargets.toStdString() << "; xclip still has " << m_process.bytesToWrite() << " bytes to read";
+    // An earlier xclip offers the same targets: contents are told apart by reading them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readAs(m_target) == m_data; }, 20000))
         << "xclip did not take the clipboard for " << m_data.left(80).toStdString();
 }
 
