@@ -42,44 +42,37 @@ void ClipHistory::setWriteProblem(const QString& problem)
     Q_EMIT changed();
 }
 
-void ClipHistory::togglePin(const ClipItem& item)
+template <typename Change>
+void ClipHistory::changeAndReload(const char* failure, Change&& change)
 {
+    // Actions of the panels: a failure leaves the store as it was and is only worth a debug
+    // line; the list shows what the store holds either way.
     try {
-        m_store.setPinned(!item.isPinned, item);
+        change();
     } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "pin not changed:" << error.message();
+        qCDebug(lcClipboard) << failure << ":" << error.message();
     }
     reload();
+}
+
+void ClipHistory::togglePin(const ClipItem& item)
+{
+    changeAndReload("pin not changed", [&] { m_store.setPinned(!item.isPinned, item); });
 }
 
 void ClipHistory::deleteItem(const ClipItem& item)
 {
-    try {
-        m_store.remove(item);
-    } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "clip not deleted:" << error.message();
-    }
-    reload();
+    changeAndReload("clip not deleted", [&] { m_store.remove(item); });
 }
 
 void ClipHistory::unpinAll()
 {
-    try {
-        m_store.unpinAll();
-    } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "clips not unpinned:" << error.message();
-    }
-    reload();
+    changeAndReload("clips not unpinned", [&] { m_store.unpinAll(); });
 }
 
 void ClipHistory::clearHistory()
 {
-    try {
-        m_store.clearHistory();
-    } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "history not cleared:" << error.message();
-    }
-    reload();
+    changeAndReload("history not cleared", [&] { m_store.clearHistory(); });
 }
 
 void ClipHistory::movePin(const ClipItem& item, const ClipItem& target)
@@ -89,12 +82,7 @@ void ClipHistory::movePin(const ClipItem& item, const ClipItem& target)
     const QList<ClipItem> order = clipLists::pinnedWithMove(m_items, item, target);
     if (order.isEmpty())
         return;
-    try {
-        m_store.savePinOrder(order);
-    } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "pin order not saved:" << error.message();
-    }
-    reload();
+    changeAndReload("pin order not saved", [&] { m_store.savePinOrder(order); });
 }
 
 } // namespace vantor

@@ -51,6 +51,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    template <typename Change>
+    void changeAndReload(const char* failure, Change&& change);
+
     ClipStore& m_store;
     QList<ClipItem> m_items;
     QString m_loadProblem;
