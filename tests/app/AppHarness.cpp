@@ -142,14 +142,17 @@ QJsonArray VantorProcess::list()
 
 QJsonArray VantorProcess::waitForHistory(const std::function<bool(const QJsonArray&)>& predicate, int timeoutMs)
 {
+    // While the application is still starting, its store may be half made: a listing then
+    // fails, which only counts when it still fails at the end.
     QJsonArray history;
-    [[maybe_unused]] const bool satisfied = QTest::qWaitFor(
+    const bool satisfied = QTest::qWaitFor(
         [&] {
-            history = list();
-            return predicate(history);
+            const VantorProcess::CommandResult result = command({QStringLiteral("list"), QStringLiteral("--json")});
+            history = QJsonDocument::fromJson(result.out.toUtf8()).array();
+            return result.exitCode == 0 && predicate(history);
         },
         timeoutMs);
-    return history;
+    return satisfied ? history : list();
 }
 
 VantorProcess::CommandResult VantorProcess::command(const QStringList& arguments)
