@@ -42,7 +42,6 @@
 #include "shelf/ShelfViewModel.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QQmlEngine>
@@ -89,7 +88,7 @@ bool AppDelegate::start(QString* error)
     m_tabs = std::make_unique<PanelTabs>(*m_history);
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
-    m_router = std::make_unique<PanelRouter>(*m_settings, [] { return QCursor::pos(); });
+    m_router = std::make_unique<PanelRouter>(*m_settings, *m_platform.workspace);
     createOnboarding();
     // New clips reach the list only while someone looks at it; a panel reloads it when it
     // opens.
@@ -335,7 +334,7 @@ void AppDelegate::createTopPanel()
     platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
     m_topController = std::make_unique<TopPanelController>(
         *m_qmlEngine, *m_platform.windowEffects, *m_history, *m_tabs, *m_settings, *m_platform.workspace,
-        [reduceMotion] { return reduceMotion->isOn(); }, [] { return QCursor::pos(); });
+        [reduceMotion] { return reduceMotion->isOn(); });
     TopPanelController* controller = m_topController.get();
     m_topContent = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation, controller->session());
     controller->setContentModel(m_topContent.get());
@@ -400,6 +399,7 @@ void AppDelegate::createToastsAndPasting()
     if (m_platform.windowEffects) {
         platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
         m_toastController = std::make_unique<ToastController>(*m_qmlEngine, *m_platform.windowEffects,
+                                                              *m_platform.workspace,
                                                               [reduceMotion] { return reduceMotion->isOn(); });
     }
     if (!m_platform.sounds)
@@ -487,7 +487,8 @@ void AppDelegate::createSettingsWindow()
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)
         return;
-    m_settingsWindow = std::make_unique<SettingsWindowController>(*m_qmlEngine, *m_settingsModel, *m_updateChecker);
+    m_settingsWindow = std::make_unique<SettingsWindowController>(*m_qmlEngine, *m_settingsModel, *m_updateChecker,
+                                                                  *m_platform.workspace);
     SettingsWindowController* window = m_settingsWindow.get();
     m_router->onShowSettings = [window] { window->show(); };
     // The floating panel follows its look while it is open, so the window's sliders show

@@ -3,8 +3,8 @@
 
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
-#include "panels/FloatPanelPlacement.h"
 #include "panels/OverlayWindow.h"
+#include "platform/ScreenChoice.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -73,22 +73,18 @@ FloatPanelController::~FloatPanelController()
     }
 }
 
-QScreen* FloatPanelController::screenAt(QPoint position)
+FloatPanelPlacement::Placement FloatPanelController::placementOn(const QScreen& screen) const
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        if (screen->geometry().contains(position))
-            return screen;
-    }
-    return QGuiApplication::primaryScreen();
+    const QRectF area = screen.availableGeometry();
+    const QSizeF size = sizeFromSettings(m_settings);
+    return m_openedAt ? FloatPanelPlacement::place(*m_openedAt, area, size) : FloatPanelPlacement::centred(area, size);
 }
 
 void FloatPanelController::open(const PanelOpening& opening)
 {
     if (m_open)
         return;
-    const QPoint globalPosition = opening.pointer;
-    QScreen* screen = screenAt(globalPosition);
+    QScreen* screen = platform::ScreenChoice::inUse(m_workspace, opening.pointer);
     if (screen == nullptr)
         return;
     if (!m_panel)
@@ -105,10 +101,10 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_session.setCategoryFilter(std::nullopt);
     m_history.reload();
 
-    const FloatPanelPlacement::Placement placement
-        = FloatPanelPlacement::place(globalPosition, screen->availableGeometry(), sizeFromSettings(m_settings));
+    m_openedAt = opening.pointer;
+    m_openedOn = screen;
+    const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
-    m_openedAt = globalPosition;
     m_transparency = m_settings.cursorTransparency();
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
@@ -148,11 +144,10 @@ void FloatPanelController::prepare()
 
 void FloatPanelController::followAppearance()
 {
-    QScreen* screen = m_open && m_panel ? screenAt(m_openedAt) : nullptr;
+    const QScreen* screen = m_open && m_panel ? m_openedOn.data() : nullptr;
     if (screen == nullptr)
         return;
-    const FloatPanelPlacement::Placement placement
-        = FloatPanelPlacement::place(m_openedAt, screen->availableGeometry(), sizeFromSettings(m_settings));
+    const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
     m_transparency = m_settings.cursorTransparency();
     m_state.setSize(placement.panel.size());
@@ -189,15 +184,15 @@ void FloatPanelController::close()
     // Keys typed from now on belong to the application in front again.
     m_keyboard.release();
     m_state.setOpen(false, m_reduceMotion());
-    const std::optional<quint64> taken = std::exchange(m_previousWindow, std::nullopt);
+    const platform::WindowHandle taken = std::exchange(m_previousWindow, {});
     m_orderOutTask = m_scheduler.runAfter(orderOutDelay, [this, taken] {
         m_orderOutTask.reset();
-        const quint64 panelWindow = m_panel->winId();
+        const platform::WindowHandle panelWindow = m_workspace.handleOf(*m_panel);
         orderOut();
         // Only a window manager that gave the panel the focus after all needs this; the
         // focus is not taken from a window the user has chosen meanwhile.
-        if (taken && m_workspace.activeWindow() == panelWindow)
-            m_workspace.activateWindow(*taken);
+        if (!taken.isNull() && m_workspace.activeWindow() == panelWindow)
+            m_workspace.activateWindow(taken);
     });
 }
 
@@ -206,15 +201,12 @@ void FloatPanelController::orderOut()
     m_panel->hide();
 }
 
-std::optional<quint64> FloatPanelController::windowToRestore() const
+platform::WindowHandle FloatPanelController::windowToRestore() const
 {
     const std::optional<platform::RunningApplication> front = m_workspace.frontmostApplication();
     if (front && front->pid == m_workspace.ownPid())
-        return std::nullopt;
-    const quint64 active = m_workspace.activeWindow();
-    if (active == 0)
-        return std::nullopt;
-    return active;
+        return {};
+    return m_workspace.activeWindow();
 }
 
 bool FloatPanelController::handleNavigation(NavKey key)

@@ -2,11 +2,13 @@
 
 #include "clipboard/ClipItem.h"
 #include "keyboard/NavKey.h"
+#include "panels/FloatPanelPlacement.h"
 #include "panels/FloatPanelState.h"
 #include "panels/Panel.h"
 #include "panels/PanelKeyboard.h"
 #include "panels/PanelSessionState.h"
 #include "panels/Scheduler.h"
+#include "platform/WindowHandle.h"
 
 #include <QObject>
 #include <QPoint>
@@ -64,8 +66,9 @@ public:
     // Open from open() until close(); the view's state follows one event-loop turn later.
     bool isOpen() const override { return m_open; }
 
-    // Opens the panel at the pointer position (global screen coordinates); it is always
-    // driven from the keyboard. Does nothing while open.
+    // Opens the panel at the pointer position (global screen coordinates); where that is not
+    // known, in the middle of the screen that shows the active window. It is always driven
+    // from the keyboard. Does nothing while open.
     void open(const PanelOpening& opening) override;
     void open(QPoint globalPosition) { open(PanelOpening{globalPosition, true}); }
     // Closes the panel; does nothing while closed. While a drag out of the panel runs, the
@@ -118,7 +121,7 @@ public:
     QUrl contentSource() const { return m_contentSource; }
 
     // While open: takes over a changed transparency, size or extra height at once, placed
-    // again for the pointer position it was opened at.
+    // again as at its opening.
     void followAppearance();
 
     // The drawn panel of the latest opening, in global screen coordinates.
@@ -133,7 +136,7 @@ public:
     std::function<void()> onTriggerKey;
 
 private:
-    static QScreen* screenAt(QPoint position);
+    FloatPanelPlacement::Placement placementOn(const QScreen& screen) const;
     void createPanel();
     // Whether the window shows the panel: its view and the content view in it loaded.
     bool viewLoaded() const;
@@ -148,7 +151,7 @@ private:
     void watchScreens();
     void closeIfOffScreen();
     bool containsInPanel(QPoint globalPosition) const;
-    std::optional<quint64> windowToRestore() const;
+    platform::WindowHandle windowToRestore() const;
 
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
@@ -170,10 +173,11 @@ private:
 
     bool m_open = false;
     QRectF m_panelRect;
-    QPoint m_openedAt;
+    std::optional<QPoint> m_openedAt;
+    QPointer<QScreen> m_openedOn;
     // The window that was active when the panel opened; it gets the focus back if the
     // panel took it meanwhile.
-    std::optional<quint64> m_previousWindow;
+    platform::WindowHandle m_previousWindow;
     std::optional<Scheduler::TaskId> m_openTask;
     std::optional<Scheduler::TaskId> m_orderOutTask;
     bool m_dragInProgress = false;

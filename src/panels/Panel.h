@@ -5,14 +5,16 @@
 #include <QObject>
 #include <QPoint>
 
+#include <optional>
+
 namespace vantor {
 
 class PanelSessionState;
 
-// How a panel is asked to open: where the pointer is, and whether the keyboard asked (the
-// selection then starts on the first row).
+// How a panel is asked to open: where the pointer is (none where the window system does not
+// tell), and whether the keyboard asked (the selection then starts on the first row).
 struct PanelOpening {
-    QPoint pointer;
+    std::optional<QPoint> pointer;
     bool byKeyboard = true;
 };
 

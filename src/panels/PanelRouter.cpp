@@ -3,14 +3,15 @@
 #include "common/Log.h"
 #include "panels/Panel.h"
 #include "panels/PanelSessionState.h"
+#include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 
 namespace vantor {
 
-PanelRouter::PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent)
+PanelRouter::PanelRouter(const AppSettings& settings, const platform::Workspace& workspace, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_pointer(std::move(pointer))
+    , m_workspace(workspace)
 {
 }
 
@@ -88,7 +89,7 @@ void PanelRouter::openInSelectedMode()
     // window shows the walkthrough.
     Panel* panel = top && m_top && !m_top->isShowingOtherContent() ? m_top.data() : m_float.data();
     if (panel != nullptr)
-        panel->open({m_pointer ? m_pointer() : QPoint(), true});
+        panel->open({m_workspace.pointerPosition(), true});
 }
 
 bool PanelRouter::handleEscape()

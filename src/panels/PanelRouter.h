@@ -13,6 +13,9 @@ namespace vantor {
 
 class AppSettings;
 class Panel;
+namespace platform {
+class Workspace;
+} // namespace platform
 
 // Decides what the keyboard trigger, Escape, the navigation keys and clicks anywhere on the
 // screen do to the panels: which panel opens, which one a key goes to, and what is left
@@ -29,9 +32,8 @@ public:
         bool searchFocused = false;
         bool operator==(const PanelState&) const = default;
     };
-    using PointerPosition = std::function<QPoint()>;
-
-    PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent = nullptr);
+    // The workspace tells where the pointer is when a panel opens.
+    PanelRouter(const AppSettings& settings, const platform::Workspace& workspace, QObject* parent = nullptr);
 
     // The panel at the pointer, and the one at the top edge of the screen; either may be
     // absent. Set once at start-up.
@@ -77,7 +79,7 @@ private:
     Panel* openPanel() const;
 
     const AppSettings& m_settings;
-    PointerPosition m_pointer;
+    const platform::Workspace& m_workspace;
     QPointer<Panel> m_float;
     QPointer<Panel> m_top;
     PanelState m_published;

@@ -2,9 +2,8 @@
 #include "common/Log.h"
 
 #include "panels/OverlayWindow.h"
+#include "platform/ScreenChoice.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QScreen>
@@ -12,8 +11,10 @@
 namespace vantor {
 
 ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& effects,
-                                 std::function<bool()> reduceMotion, Scheduler* scheduler, QObject* parent)
-    : QObject(parent), m_engine(engine), m_effects(effects), m_reduceMotion(std::move(reduceMotion)),
+                                 const platform::Workspace& workspace, std::function<bool()> reduceMotion,
+                                 Scheduler* scheduler, QObject* parent)
+    : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace),
+      m_reduceMotion(std::move(reduceMotion)),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
 {
     connect(&m_state, &ToastState::messageChanged, this, &ToastController::syncView);
@@ -27,17 +28,9 @@ ToastController::~ToastController()
         m_scheduler.cancel(*m_hideTask);
 }
 
-QScreen* ToastController::activeScreen()
+QScreen* ToastController::activeScreen() const
 {
-    const QPoint pointer = QCursor::pos();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        if (screen->geometry().contains(pointer))
-            return screen;
-    }
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        return primary;
-    return screens.value(0);
+    return platform::ScreenChoice::inUse(m_workspace);
 }
 
 void ToastController::show(const QString& message)

@@ -19,6 +19,7 @@ namespace vantor {
 class OverlayWindow;
 namespace platform {
 class WindowEffects;
+class Workspace;
 } // namespace platform
 
 // Shows short one-line confirmations near the top of the screen under the pointer. The
@@ -35,8 +36,8 @@ public:
 
     // `reduceMotion` is asked at every change of the toast's visibility. Without a scheduler
     // the controller runs its timers on the event loop.
-    ToastController(QQmlEngine& engine, platform::WindowEffects& effects, std::function<bool()> reduceMotion,
-                    Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+    ToastController(QQmlEngine& engine, platform::WindowEffects& effects, const platform::Workspace& workspace,
+                    std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~ToastController() override;
 
     // Shows `message` (already localised) as the toast, replacing one that is visible or
@@ -47,8 +48,9 @@ public:
     // The toast window, absent until the first show and then kept.
     OverlayWindow* panel() const { return m_panel.get(); }
 
-    // The screen under the pointer, else the primary screen.
-    static QScreen* activeScreen();
+    // The screen the toast shows on: the one under the pointer, else the one of the active
+    // window, else the primary screen.
+    QScreen* activeScreen() const;
 
 private:
     void createPanel();
@@ -58,6 +60,7 @@ private:
 
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
+    const platform::Workspace& m_workspace;
     std::function<bool()> m_reduceMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;

@@ -5,6 +5,7 @@
 #include "panels/OverlayWindow.h"
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelGeometry.h"
+#include "platform/ScreenChoice.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 
@@ -40,10 +41,9 @@ QUrl defaultContentSource()
 
 TopPanelController::TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                                       std::function<bool()> reduceMotion, PointerPosition pointer,
-                                       Scheduler* scheduler, QObject* parent)
+                                       std::function<bool()> reduceMotion, Scheduler* scheduler, QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
-      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)), m_pointer(std::move(pointer)),
+      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_contentSource(defaultContentSource()),
       m_keyboard(effects, QStringLiteral("the top-edge panel"), keyboardHandlers())
 {
@@ -73,7 +73,7 @@ void TopPanelController::start()
     connect(&m_workspace, &platform::Workspace::dragStarted, this, &TopPanelController::beginDrag);
     watchScreens();
     refreshGaps();
-    moveTo(screenAt(pointerNow()));
+    moveTo(screenInUse());
     publishZones();
 }
 
@@ -82,9 +82,9 @@ QScreen* TopPanelController::targetScreen() const
     return m_target.data();
 }
 
-QPoint TopPanelController::pointerNow() const
+QScreen* TopPanelController::screenInUse() const
 {
-    return m_pointer ? m_pointer() : QPoint();
+    return platform::ScreenChoice::inUse(m_workspace);
 }
 
 void TopPanelController::prepare()
@@ -98,12 +98,6 @@ void TopPanelController::prepare()
         return;
     m_panel->warmUp(windowGeometry(*m_target).size(),
                     [this] { return !m_open && !m_state.isPeeking() && !m_state.isDragging() && !m_hosting; });
-}
-
-QScreen* TopPanelController::screenAt(QPoint position) const
-{
-    QScreen* screen = QGuiApplication::screenAt(position);
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
 QSizeF TopPanelController::gapOf(const QScreen* screen) const
@@ -189,8 +183,8 @@ void TopPanelController::publishZones()
 
 void TopPanelController::recheckPointer()
 {
-    if (m_pointer)
-        handlePointerZoneChanged(m_pointer());
+    if (const std::optional<QPoint> pointer = m_workspace.pointerPosition())
+        handlePointerZoneChanged(*pointer);
 }
 
 void TopPanelController::handlePointerZoneChanged(QPoint globalPosition)
@@ -198,7 +192,7 @@ void TopPanelController::handlePointerZoneChanged(QPoint globalPosition)
     if (!mayPeek())
         return;
     // Without a camera housing on any screen the closed panel follows the pointer.
-    QScreen* screen = screenAt(globalPosition);
+    QScreen* screen = platform::ScreenChoice::at(globalPosition);
     if (screen != nullptr && screen != m_target && screen->geometry().contains(globalPosition))
         moveTo(screen);
     const bool inside = hoverZone().contains(globalPosition);
@@ -246,7 +240,7 @@ void TopPanelController::open(const PanelOpening& opening)
 {
     if (m_open || !m_state.isActive() || m_hosting)
         return;
-    QScreen* screen = screenAt(opening.pointer);
+    QScreen* screen = platform::ScreenChoice::inUse(m_workspace, opening.pointer);
     if (screen == nullptr)
         return;
     if (screen != m_target)
@@ -313,7 +307,7 @@ void TopPanelController::handleGlobalMouseDown(int button, QPoint globalPosition
     if (!m_open) {
         if (button != leftButton || !m_state.isActive())
             return;
-        const QScreen* screen = screenAt(globalPosition);
+        const QScreen* screen = platform::ScreenChoice::at(globalPosition);
         if (screen != nullptr && TopPanelGeometry::hoverZone(screen->geometry(), gapOf(screen)).contains(globalPosition)) {
             open({globalPosition, false});
             if (m_open)
@@ -348,7 +342,7 @@ void TopPanelController::beginDrag()
 {
     if (!mayPeek() || m_state.isDragging())
         return;
-    moveTo(screenAt(pointerNow()));
+    moveTo(screenInUse());
     m_state.setDragging(true);
     publishZones();
     updateWindow();
@@ -379,7 +373,7 @@ void TopPanelController::openForFileDrop()
     if (!m_state.isActive() || m_hosting)
         return;
     if (!m_open)
-        open({pointerNow(), false});
+        open({m_workspace.pointerPosition(), false});
     if (!m_open)
         return;
     m_session.setActiveTab(PanelSessionState::Tab::Shelf);
@@ -424,7 +418,7 @@ void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap
     m_hostedSize = size;
     m_hostedTitle = title;
     m_state.setPeeking(false, m_reduceMotion());
-    moveTo(screenAt(pointerNow()));
+    moveTo(screenInUse());
     publishZones();
     updateWindow();
     if (m_panel)
@@ -624,7 +618,7 @@ void TopPanelController::screensChanged()
     refreshGaps();
     if (m_target == nullptr || !QGuiApplication::screens().contains(m_target.data())) {
         close();
-        moveTo(screenAt(pointerNow()));
+        moveTo(screenInUse());
     } else {
         moveTo(m_target);
     }

@@ -55,23 +55,20 @@ public:
     // From closing or un-peeking until the window is taken off the screen.
     static constexpr std::chrono::milliseconds orderOutDelay{550};
 
-    using PointerPosition = std::function<QPoint()>;
-
-    // `reduceMotion` is asked at every change; `pointer` where the pointer is now (a round
-    // trip: asked only when something else changed). Without a scheduler the controller
-    // runs its timers on the event loop.
+    // `reduceMotion` is asked at every change; the workspace where the pointer is now (asked
+    // only when something else changed). Without a scheduler the controller runs its timers
+    // on the event loop.
     TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                       std::function<bool()> reduceMotion, PointerPosition pointer, Scheduler* scheduler = nullptr,
-                       QObject* parent = nullptr);
+                       std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~TopPanelController() override;
 
     const TopPanelState& state() const { return m_state; }
     PanelSessionState& session() override { return m_session; }
 
     bool isOpen() const override { return m_open; }
-    // Opens on the screen under `opening.pointer`. Does nothing while open, inactive or
-    // hosting other content.
+    // Opens on the screen under `opening.pointer`, else on that of the active window. Does
+    // nothing while open, inactive or hosting other content.
     void open(const PanelOpening& opening) override;
     void close() override;
     bool handleNavigation(NavKey key) override;
@@ -155,8 +152,7 @@ Q_SIGNALS:
     void hostedContentShown(qint64 elapsedMs);
 
 private:
-    QScreen* screenAt(QPoint position) const;
-    QPoint pointerNow() const;
+    QScreen* screenInUse() const;
     QSizeF gapOf(const QScreen* screen) const;
     void refreshGaps();
     void moveTo(QScreen* screen);
@@ -186,7 +182,6 @@ private:
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
     std::function<bool()> m_reduceMotion;
-    PointerPosition m_pointer;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 

@@ -44,7 +44,7 @@ const bool twoScreens = [] {
 constexpr int waitMs = 5000;
 const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242,
                                           {}};
-constexpr quint64 editorWindow = 0x1200007;
+constexpr platform::WindowHandle editorWindow{0x1200007};
 
 class FloatPanelControllerTest : public test::ClipHistoryTest {
 protected:
@@ -140,6 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"offScreen", {-500, -500}, {-68, -36, 560, 540}, {0, 0}}),
     caseName);
 
+struct UnknownPointerCase {
+    const char* name;
+    std::optional<QRect> activeWindow;
+    QRect window;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnknownPointerCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelUnknownPointerTest : public FloatPanelControllerTest,
+                                     public testing::WithParamInterface<UnknownPointerCase> {};
+
+// Where the window system does not tell where the pointer is, the panel opens in the middle
+// of the screen that shows the active window.
+TEST_P(FloatPanelUnknownPointerTest, OpensInTheMiddleOfTheActiveWindowsScreen)
+{
+    const UnknownPointerCase& c = GetParam();
+    m_workspace.setActiveWindowGeometry(c.activeWindow);
+    m_controller->open(PanelOpening{std::nullopt, true});
+    m_scheduler.advance(0ms);
+    ASSERT_TRUE(windowShown());
+    EXPECT_EQ(windowGeometry(), c.window);
+    EXPECT_EQ(m_controller->state().anchor(), QPointF(0.5, 0.5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FloatPanelUnknownPointerTest,
+    testing::Values(UnknownPointerCase{"rightScreen", QRect(1500, 100, 800, 600), {1960, 270, 560, 540}},
+                    // Nothing is known: the primary (left) screen.
+                    UnknownPointerCase{"noActiveWindow", std::nullopt, {360, 130, 560, 540}},
+                    UnknownPointerCase{"activeWindowOffScreen", QRect(-3000, -3000, 100, 100), {360, 130, 560, 540}}),
+    caseName);
+
 TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
 {
     addText(QStringLiteral("older"));
@@ -222,7 +257,7 @@ TEST_F(FloatPanelControllerTest, ReopeningWhileClosingKeepsTheWindowAndTheFocus)
 {
     openAt({500, 300});
     // Even a panel that took the focus gives no focus back when it opens again meanwhile.
-    m_workspace.setActiveWindow(m_controller->panel()->winId());
+    m_workspace.setActiveWindow(m_workspace.handleOf(*m_controller->panel()));
     m_controller->close();
     m_scheduler.advance(200ms);
     openAt({2000, 500});
@@ -262,17 +297,18 @@ TEST_P(FloatPanelFocusTest, GivesTheFocusBackOnlyWhereThePanelTookIt)
     case ActiveAtClose::Unchanged:
         break;
     case ActiveAtClose::Panel:
-        m_workspace.setActiveWindow(m_controller->panel()->winId());
+        m_workspace.setActiveWindow(m_workspace.handleOf(*m_controller->panel()));
         break;
     case ActiveAtClose::AnotherWindow:
-        m_workspace.setActiveWindow(0x3400002);
+        m_workspace.setActiveWindow(platform::WindowHandle(0x3400002));
         break;
     }
     m_controller->close();
     m_scheduler.advance(249ms);
     EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
     m_scheduler.advance(1ms);
-    EXPECT_EQ(m_workspace.activationRequests(), c.restores ? QList<quint64>{editorWindow} : QList<quint64>{});
+    EXPECT_EQ(m_workspace.activationRequests(),
+              c.restores ? QList<platform::WindowHandle>{editorWindow} : QList<platform::WindowHandle>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "panels/Panel.h"
 #include "panels/PanelSessionState.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
@@ -74,7 +75,8 @@ struct Fixture {
             writeFile(dir.path() + QStringLiteral("/settings.json"), settingsJson);
         store = std::make_unique<SettingsStore>(dir.path());
         settings = std::make_unique<AppSettings>(*store);
-        router = std::make_unique<PanelRouter>(*settings, [] { return QPoint(300, 200); });
+        workspace.setPointerPosition(QPoint(300, 200));
+        router = std::make_unique<PanelRouter>(*settings, workspace);
         router->setFloatPanel(&floating);
         if (withTop)
             router->setTopPanel(&top);
@@ -97,6 +99,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppSettings> settings;
+    platform::FakeWorkspace workspace;
     FakePanel floating;
     FakePanel top;
     std::unique_ptr<PanelRouter> router;

@@ -5,6 +5,7 @@
 #include "platform/x11/X11Backend.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/WindowEffects.h"
+#include "platform/Workspace.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -126,7 +127,8 @@ protected:
 TEST_P(PanelWindowsX11Test, ToastShowsUnderThePointerWithoutTakingFocusOrClicks)
 {
     platform::ReduceMotionSetting reduceMotion;
-    ToastController toasts(m_engine, *m_effects, [&] { return reduceMotion.isOn(); });
+    const std::unique_ptr<platform::Workspace> workspace = platform::X11Backend().createWorkspace();
+    ToastController toasts(m_engine, *m_effects, *workspace, [&] { return reduceMotion.isOn(); });
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("700")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == QPoint(1500, 700); }, waitMs));
 

@@ -5,8 +5,8 @@
 #include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
 #include "platform/fake/FakeWindowEffects.h"
+#include "platform/fake/FakeWorkspace.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -42,9 +42,9 @@ protected:
     {
         ASSERT_TRUE(twoScreens);
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
-        QCursor::setPos(QPoint(100, 100));
-        m_controller = std::make_unique<ToastController>(m_engine, m_effects, [this] { return m_reduceMotion; },
-                                                         &m_scheduler);
+        m_workspace.setPointerPosition(QPoint(100, 100));
+        m_controller = std::make_unique<ToastController>(m_engine, m_effects, m_workspace,
+                                                         [this] { return m_reduceMotion; }, &m_scheduler);
     }
 
     QQuickItem* view() const { return m_controller->panel()->rootObject(); }
@@ -52,6 +52,7 @@ protected:
 
     QQmlEngine m_engine;
     platform::FakeWindowEffects m_effects;
+    platform::FakeWorkspace m_workspace;
     test::ManualScheduler m_scheduler;
     bool m_reduceMotion = false;
     std::unique_ptr<ToastController> m_controller;
@@ -175,10 +176,10 @@ class ToastPlacementTest : public ToastControllerTest, public testing::WithParam
 
 TEST_P(ToastPlacementTest, CentredAtTheTopOfTheScreenUnderThePointer)
 {
-    QCursor::setPos(GetParam().pointer);
+    m_workspace.setPointerPosition(GetParam().pointer);
     m_controller->show(QStringLiteral("placed"));
     OverlayWindow* panel = m_controller->panel();
-    EXPECT_EQ(ToastController::activeScreen(), QGuiApplication::screens().at(GetParam().screen));
+    EXPECT_EQ(m_controller->activeScreen(), QGuiApplication::screens().at(GetParam().screen));
     EXPECT_EQ(panel->geometry(), QRect(GetParam().windowOrigin, ToastController::windowSize));
 }
 
@@ -191,10 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                     // Between screens (below the smaller one): the primary screen.
                     PlacementCase{{200, 900}, 0, {1280 / 2 - 300, 60}}));
 
+// Where the pointer is not known: the screen of the active window, else the primary one.
+TEST_F(ToastControllerTest, WithoutThePointerTheActiveWindowsScreen)
+{
+    m_workspace.setPointerPosition(std::nullopt);
+    m_workspace.setActiveWindowGeometry(QRect(1500, 100, 800, 600));
+    m_controller->show(QStringLiteral("right"));
+    EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 + 1920 / 2 - 300, 60));
+    m_workspace.setActiveWindowGeometry(std::nullopt);
+    m_controller->show(QStringLiteral("primary"));
+    EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 / 2 - 300, 60));
+}
+
 TEST_F(ToastControllerTest, FollowsThePointerFromShowToShow)
 {
     m_controller->show(QStringLiteral("left"));
-    QCursor::setPos(QPoint(2000, 500));
+    m_workspace.setPointerPosition(QPoint(2000, 500));
     m_controller->show(QStringLiteral("right"));
     EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 + 1920 / 2 - 300, 60));
     EXPECT_TRUE(m_controller->panel()->isVisible());

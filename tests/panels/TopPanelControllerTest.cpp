@@ -96,9 +96,10 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
+        m_workspace.setPointerPosition(QPoint(300, 400));
         m_controller = std::make_unique<TopPanelController>(
             m_engine, m_effects, model().history, model().tabs, *m_settings, m_workspace,
-            [] { return false; }, [this] { return m_pointer; }, &m_scheduler);
+            [] { return false; }, &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
@@ -109,7 +110,7 @@ protected:
     // The tap reports the pointer crossing into or out of a zone.
     void pointerAt(QPoint position)
     {
-        m_pointer = position;
+        m_workspace.setPointerPosition(position);
         m_controller->handlePointerZoneChanged(position);
     }
 
@@ -123,7 +124,6 @@ protected:
     QObject m_contentModel;
     platform::FakeWindowEffects m_effects;
     test::ManualScheduler m_scheduler;
-    QPoint m_pointer{300, 400};
     QList<QUrl> m_dropped;
     std::unique_ptr<TopPanelController> m_controller;
 };
@@ -208,6 +208,17 @@ TEST_F(TopPanelControllerTest, TheTriggerOpensOnTheScreenUnderThePointer)
     EXPECT_EQ(m_controller->openRect(), QRectF(2020, 0, 440, 396));
 }
 
+// Where the window system does not tell where the pointer is, the trigger opens the panel on
+// the screen of the active window.
+TEST_F(TopPanelControllerTest, WithoutThePointerTheTriggerOpensOnTheActiveWindowsScreen)
+{
+    m_workspace.setPointerPosition(std::nullopt);
+    m_workspace.setActiveWindowGeometry(QRect(1500, 100, 800, 600));
+    m_controller->open({std::nullopt, true});
+    ASSERT_TRUE(m_controller->isOpen());
+    EXPECT_EQ(m_controller->targetScreen()->geometry(), rightScreen);
+}
+
 TEST_F(TopPanelControllerTest, TurningItOffStopsEverythingAtOnce)
 {
     m_controller->beginDrag();
@@ -231,7 +242,7 @@ TEST_F(TopPanelControllerTest, TurningItOffStopsEverythingAtOnce)
 
 TEST_F(TopPanelControllerTest, ADragBringsOutTheDropStripUntilTheButtonIsReleased)
 {
-    m_pointer = {2000, 500};
+    m_workspace.setPointerPosition(QPoint(2000, 500));
     m_controller->beginDrag();
     EXPECT_TRUE(m_controller->state().isDragging());
     EXPECT_TRUE(windowShown());
