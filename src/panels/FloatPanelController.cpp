@@ -114,7 +114,7 @@ void FloatPanelController::open(const PanelOpening& opening)
         m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
     m_open = true;
     Q_EMIT openChanged();
-    m_panel->setGeometry(placement.window);
+    m_panel->place(placement.window);
     m_panel->show();
     m_panel->raise();
     syncView();
@@ -152,7 +152,7 @@ void FloatPanelController::followAppearance()
     m_transparency = m_settings.cursorTransparency();
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
-    m_panel->setGeometry(placement.window);
+    m_panel->place(placement.window);
     syncView();
 }
 

@@ -45,7 +45,7 @@ void ToastController::show(const QString& message)
     if (screen != nullptr) {
         const QRect frame = screen->geometry();
         const QPoint origin(frame.x() + frame.width() / 2 - windowSize.width() / 2, frame.y() + topOffset);
-        m_panel->setGeometry(QRect(origin, windowSize));
+        m_panel->place(QRect(origin, windowSize));
     }
     m_panel->show();
     m_panel->raise();
@@ -58,7 +58,8 @@ void ToastController::show(const QString& message)
 
 void ToastController::createPanel()
 {
-    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen,
+                                              OverlayWindow::Role::Notice);
     m_panel->setTitle(QStringLiteral("Vantor toast"));
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);

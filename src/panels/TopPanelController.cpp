@@ -124,7 +124,7 @@ void TopPanelController::moveTo(QScreen* screen)
     m_target = screen;
     m_state.setGap(gapOf(screen));
     if (m_panel)
-        m_panel->setGeometry(windowGeometry(*screen));
+        m_panel->place(windowGeometry(*screen));
     syncView();
 }
 
@@ -221,7 +221,7 @@ void TopPanelController::updateWindow()
         if (!m_panel)
             createPanel();
         if (!m_panel->isVisible() && m_target != nullptr)
-            m_panel->setGeometry(windowGeometry(*m_target));
+            m_panel->place(windowGeometry(*m_target));
         syncView();
         m_panel->show();
         m_panel->raise();
@@ -528,7 +528,7 @@ void TopPanelController::createPanel()
     connect(view, SIGNAL(dropTargetedChanged()), this, SLOT(viewDropTargetChanged()));
     connect(view, SIGNAL(filesDropped(QVariant)), this, SLOT(viewFilesDropped(QVariant)));
     if (m_target != nullptr)
-        m_panel->setGeometry(windowGeometry(*m_target));
+        m_panel->place(windowGeometry(*m_target));
     syncView();
 }
 

@@ -615,7 +615,10 @@ TEST_F(FloatPanelControllerTest, ContentViewThatBreaksClosesThePanel)
 TEST_F(FloatPanelControllerTest, WindowStaysAboveFullScreenWindows)
 {
     openAt({500, 300});
-    EXPECT_TRUE(m_controller->panel()->flags().testFlag(Qt::BypassWindowManagerHint));
+    const std::optional<platform::FakeWindowEffects::Surface> surface = m_effects.surface(*m_controller->panel());
+    ASSERT_TRUE(surface.has_value());
+    EXPECT_EQ(surface->level, platform::SurfaceLevel::AboveFullScreen);
+    EXPECT_EQ(surface->role, platform::SurfaceRole::Panel);
 }
 
 // Where the compositor blurs the windows below, the panel asks for it under its body and

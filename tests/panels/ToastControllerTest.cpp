@@ -217,9 +217,10 @@ TEST_F(ToastControllerTest, WindowNeverTakesFocusOrClicks)
 {
     m_controller->show(QStringLiteral("quiet"));
     OverlayWindow* panel = m_controller->panel();
-    for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
-                                Qt::WindowDoesNotAcceptFocus, Qt::BypassWindowManagerHint})
-        EXPECT_TRUE(panel->flags().testFlag(flag)) << flag;
+    const std::optional<platform::FakeWindowEffects::Surface> surface = m_effects.surface(*panel);
+    ASSERT_TRUE(surface.has_value());
+    EXPECT_EQ(surface->role, platform::SurfaceRole::Notice);
+    EXPECT_EQ(surface->level, platform::SurfaceLevel::AboveFullScreen);
     EXPECT_TRUE(panel->ignoresMouseEvents());
     // Input shapes are set at the show and again after the first frame: all of them empty.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_effects.inputShapes().size() >= 2; }));
