@@ -16,6 +16,7 @@
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelController.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/X11KeyboardTap.h"
 #include "platform/x11/X11WindowEffects.h"
@@ -111,7 +112,8 @@ int main(int argc, char** argv)
     // Made after the panel, which reads its session, but given up after it, as the application
     // does: a view that outlived its model would run its bindings against nothing.
     std::optional<vantor::PanelContentModel> content;
-    vantor::TopPanelController controller(engine, effects, history, tabs, settings, workspace, [] { return false; });
+    const vantor::platform::FakeReducedMotion reducedMotion;
+    vantor::TopPanelController controller(engine, effects, history, tabs, settings, workspace, reducedMotion);
     content.emplace(history, tabs, presentation, controller.session());
     controller.setContentModel(&*content);
 

@@ -29,6 +29,7 @@ class FloatPanelController;
 class TopPanelController;
 class HotkeyMonitor;
 class OnboardingViewModel;
+class Panel;
 class PanelContentModel;
 class PanelRouter;
 class PanelTabs;
@@ -119,6 +120,7 @@ private:
     void createViews();
     void createFloatingPanel();
     void createTopPanel();
+    std::unique_ptr<PanelContentModel> createContent(Panel& panel);
     void connectTopPanelToKeyboard();
     void startKeyboard();
     void createSettingsWindow();

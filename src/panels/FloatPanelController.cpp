@@ -4,6 +4,7 @@
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
 #include "panels/OverlayWindow.h"
+#include "platform/ReducedMotion.h"
 #include "platform/ScreenChoice.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
@@ -49,19 +50,22 @@ QSizeF sizeFromSettings(const AppSettings& settings)
 
 FloatPanelController::FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects,
                                            ClipHistory& history, const PanelTabs& tabs, AppSettings& settings,
-                                           platform::Workspace& workspace, std::function<bool()> reduceMotion,
-                                           Scheduler* scheduler, QObject* parent)
+                                           platform::Workspace& workspace,
+                                           const platform::ReducedMotion& reducedMotion, Scheduler* scheduler,
+                                           QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
-      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
+      m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings)),
-      m_contentSource(defaultContentSource()), m_keyboard(effects, QStringLiteral("the floating panel"), keyboardHandlers())
+      m_contentSource(defaultContentSource()),
+      m_keyboard(effects, settings, m_session, *this, QStringLiteral("the floating panel"))
 {
-    connect(&m_keyboard, &PanelKeyboard::changed, this, &Panel::keyboardChanged);
+    followKeyboard(m_keyboard);
     connect(&m_state, &FloatPanelState::isOpenChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::anchorChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::sizeChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::reducedMotionChanged, this, &FloatPanelController::syncView);
     connect(&m_session, &PanelSessionState::activeTabChanged, &m_keyboard, &PanelKeyboard::updatePointerGrab);
+    followSettings();
     watchScreens();
 }
 
@@ -156,10 +160,20 @@ void FloatPanelController::followAppearance()
     syncView();
 }
 
+// The settings window's sliders show their effect on the open panel at once.
+void FloatPanelController::followSettings()
+{
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString& key) {
+        if (key == SettingsKey::cursorTransparency || key == SettingsKey::cursorExtraHeight
+            || key == SettingsKey::panelSize)
+            followAppearance();
+    });
+}
+
 void FloatPanelController::finishOpening()
 {
     m_openTask.reset();
-    m_state.setOpen(true, m_reduceMotion());
+    m_state.setOpen(true, m_reducedMotion.isOn());
 }
 
 void FloatPanelController::setDragInProgress(bool dragging)
@@ -183,7 +197,7 @@ void FloatPanelController::close()
         m_scheduler.cancel(*std::exchange(m_openTask, std::nullopt));
     // Keys typed from now on belong to the application in front again.
     m_keyboard.release();
-    m_state.setOpen(false, m_reduceMotion());
+    m_state.setOpen(false, m_reducedMotion.isOn());
     const platform::WindowHandle taken = std::exchange(m_previousWindow, {});
     m_orderOutTask = m_scheduler.runAfter(orderOutDelay, [this, taken] {
         m_orderOutTask.reset();
@@ -215,7 +229,7 @@ bool FloatPanelController::handleNavigation(NavKey key)
         return false;
     return m_session.handleNavigation(
         key, [this](PanelSessionState::Tab tab) { return m_session.navigationItems(m_tabs, tab); },
-        [this](const ClipItem& item) { activateItem(item); });
+        [this](const ClipItem& item) { Q_EMIT itemActivated(item); });
 }
 
 void FloatPanelController::handleGlobalMouseDown(int button, QPoint globalPosition)
@@ -234,18 +248,6 @@ bool FloatPanelController::containsInPanel(QPoint globalPosition) const
     QPainterPath panel;
     panel.addRoundedRect(m_panelRect, cornerRadius, cornerRadius);
     return panel.contains(QPointF(globalPosition) + QPointF(0.5, 0.5));
-}
-
-void FloatPanelController::activateItem(const ClipItem& item)
-{
-    if (onActivateItem)
-        onActivateItem(item);
-}
-
-void FloatPanelController::openSettings()
-{
-    if (onOpenSettings)
-        onOpenSettings();
 }
 
 void FloatPanelController::setContentModel(QObject* model)
@@ -319,27 +321,9 @@ void FloatPanelController::syncView()
     view->setProperty("open", m_state.isOpen());
 }
 
-PanelKeyboard::Handlers FloatPanelController::keyboardHandlers()
+bool FloatPanelController::leavesPointerFree() const
 {
-    PanelKeyboard::Handlers handlers;
-    handlers.isOpen = [this] { return m_open; };
-    handlers.searchFocused = [this] { return m_session.isSearchFocused(); };
-    handlers.hotkey = [this] { return m_settings.hotkey(); };
-    handlers.navigate = [this](NavKey key) { handleNavigation(key); };
-    handlers.escape = [this] {
-        if (onEscapeKey)
-            onEscapeKey();
-    };
-    handlers.trigger = [this] {
-        if (onTriggerKey)
-            onTriggerKey();
-    };
-    handlers.containsInPanel = [this](QPoint global) { return containsInPanel(global); };
-    handlers.clickElsewhere = [this](int button, QPoint global) { handleGlobalMouseDown(button, global); };
-    // On the Shelf tab a pointer grab would stop files being dragged from other windows onto
-    // the panel.
-    handlers.pointerFree = [this] { return m_session.activeTab() == PanelSessionState::Tab::Shelf; };
-    return handlers;
+    return m_session.activeTab() == PanelSessionState::Tab::Shelf;
 }
 
 void FloatPanelController::watchScreens()

@@ -34,6 +34,10 @@ void PanelRouter::watch(Panel* panel)
     connect(panel, &Panel::openChanged, this, &PanelRouter::publishState);
     connect(panel, &Panel::keyboardChanged, this, &PanelRouter::publishState);
     connect(&panel->session(), &PanelSessionState::isSearchFocusedChanged, this, &PanelRouter::publishState);
+    connect(panel, &Panel::itemActivated, this, [this, panel](const ClipItem& item) { pick(*panel, item); });
+    connect(panel, &Panel::settingsRequested, this, &PanelRouter::openSettings);
+    connect(panel, &Panel::escapePressed, this, &PanelRouter::handleEscape);
+    connect(panel, &Panel::triggerPressed, this, &PanelRouter::handleHotkey);
 }
 
 Panel* PanelRouter::openPanel() const
@@ -73,8 +77,10 @@ void PanelRouter::handleHotkey()
 {
     if (!m_float && !m_top)
         return;
-    if (takeTrigger && takeTrigger())
+    if (m_triggerDiverted) {
+        Q_EMIT triggerDiverted();
         return;
+    }
     if (Panel* open = openPanel()) {
         open->close();
         return;
@@ -128,19 +134,21 @@ void PanelRouter::closePanels()
         m_float->close();
 }
 
-void PanelRouter::activateItem(const ClipItem& item)
+void PanelRouter::pick(const Panel& panel, const ClipItem& item)
 {
+    const bool copyOnly = panel.readsOwnKeys();
     closePanels();
-    if (onPaste)
-        onPaste(item);
+    if (copyOnly)
+        Q_EMIT copyRequested(item);
+    else
+        Q_EMIT pasteRequested(item);
 }
 
 void PanelRouter::openSettings()
 {
     qCInfo(lcPanels) << "settings requested";
     closePanels();
-    if (onShowSettings)
-        onShowSettings();
+    Q_EMIT settingsRequested();
 }
 
 } // namespace vantor

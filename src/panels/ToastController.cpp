@@ -2,6 +2,7 @@
 #include "common/Log.h"
 
 #include "panels/OverlayWindow.h"
+#include "platform/ReducedMotion.h"
 #include "platform/ScreenChoice.h"
 
 #include <QLoggingCategory>
@@ -11,10 +12,9 @@
 namespace vantor {
 
 ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& effects,
-                                 const platform::Workspace& workspace, std::function<bool()> reduceMotion,
+                                 const platform::Workspace& workspace, const platform::ReducedMotion& reducedMotion,
                                  Scheduler* scheduler, QObject* parent)
-    : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace),
-      m_reduceMotion(std::move(reduceMotion)),
+    : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
 {
     connect(&m_state, &ToastState::messageChanged, this, &ToastController::syncView);
@@ -50,7 +50,7 @@ void ToastController::show(const QString& message)
     m_panel->show();
     m_panel->raise();
     m_state.setMessage(message);
-    m_state.setVisible(true, m_reduceMotion());
+    m_state.setVisible(true, m_reducedMotion.isOn());
     if (m_hideTask)
         m_scheduler.cancel(*m_hideTask);
     m_hideTask = m_scheduler.runAfter(visibleTime, [this] { fadeOut(); });
@@ -81,7 +81,7 @@ void ToastController::syncView()
 
 void ToastController::fadeOut()
 {
-    m_state.setVisible(false, m_reduceMotion());
+    m_state.setVisible(false, m_reducedMotion.isOn());
     m_hideTask = m_scheduler.runAfter(fadeOutTime, [this] { orderOut(); });
 }
 

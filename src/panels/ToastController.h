@@ -7,7 +7,6 @@
 #include <QSize>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +17,7 @@ namespace vantor {
 
 class OverlayWindow;
 namespace platform {
+class ReducedMotion;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -34,10 +34,11 @@ public:
     static constexpr std::chrono::milliseconds visibleTime{1800};
     static constexpr std::chrono::milliseconds fadeOutTime{300};
 
-    // `reduceMotion` is asked at every change of the toast's visibility. Without a scheduler
+    // `reducedMotion` is asked at every change of the toast's visibility. Without a scheduler
     // the controller runs its timers on the event loop.
     ToastController(QQmlEngine& engine, platform::WindowEffects& effects, const platform::Workspace& workspace,
-                    std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+                    const platform::ReducedMotion& reducedMotion, Scheduler* scheduler = nullptr,
+                    QObject* parent = nullptr);
     ~ToastController() override;
 
     // Shows `message` (already localised) as the toast, replacing one that is visible or
@@ -61,7 +62,7 @@ private:
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
     const platform::Workspace& m_workspace;
-    std::function<bool()> m_reduceMotion;
+    const platform::ReducedMotion& m_reducedMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
     ToastState m_state;

@@ -5,6 +5,7 @@
 #include "panels/OverlayWindow.h"
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelGeometry.h"
+#include "platform/ReducedMotion.h"
 #include "platform/ScreenChoice.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -41,19 +42,25 @@ QUrl defaultContentSource()
 
 TopPanelController::TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                                       std::function<bool()> reduceMotion, Scheduler* scheduler, QObject* parent)
+                                       const platform::ReducedMotion& reducedMotion, Scheduler* scheduler,
+                                       QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
-      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
+      m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_contentSource(defaultContentSource()),
-      m_keyboard(effects, QStringLiteral("the top-edge panel"), keyboardHandlers())
+      m_keyboard(effects, settings, m_session, *this, QStringLiteral("the top-edge panel"))
 {
-    connect(&m_keyboard, &PanelKeyboard::changed, this, &Panel::keyboardChanged);
+    followKeyboard(m_keyboard);
     using StateSignal = void (TopPanelState::*)();
     for (const StateSignal signal : {&TopPanelState::isOpenChanged, &TopPanelState::isPeekingChanged,
                                      &TopPanelState::gapChanged, &TopPanelState::activeChanged,
                                      &TopPanelState::draggingChanged, &TopPanelState::reducedMotionChanged})
         connect(&m_state, signal, this, &TopPanelController::syncView);
     m_state.setActive(m_settings.notchActive());
+    // Turning the panel off stops its hovering, clicks, trigger and drops at once.
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString& key) {
+        if (key == SettingsKey::notchActive)
+            setActive(m_settings.notchActive());
+    });
 }
 
 TopPanelController::~TopPanelController()
@@ -207,7 +214,7 @@ void TopPanelController::setPeeking(bool peeking)
         return;
     qCInfo(lcPanels) << (peeking ? "the top-edge panel peeks on" : "the top-edge panel stops peeking on")
                      << (m_target ? m_target->name() : QString());
-    m_state.setPeeking(peeking, m_reduceMotion());
+    m_state.setPeeking(peeking, m_reducedMotion.isOn());
     updateWindow();
 }
 
@@ -259,12 +266,12 @@ void TopPanelController::open(const PanelOpening& opening)
     m_history.reload();
 
     m_open = true;
-    m_state.setPeeking(false, m_reduceMotion());
+    m_state.setPeeking(false, m_reducedMotion.isOn());
     Q_EMIT openChanged();
     publishZones();
     updateWindow();
     m_keyboard.grabWhenMapped();
-    m_state.setOpen(true, m_reduceMotion());
+    m_state.setOpen(true, m_reducedMotion.isOn());
     qCInfo(lcPanels) << "the top-edge panel opened on" << screen->name() << "at" << openRect();
 }
 
@@ -286,7 +293,7 @@ void TopPanelController::close()
         if (mayPeek())
             recheckPointer();
     });
-    m_state.setOpen(false, m_reduceMotion());
+    m_state.setOpen(false, m_reducedMotion.isOn());
     updateWindow();
     publishZones();
 }
@@ -297,7 +304,7 @@ bool TopPanelController::handleNavigation(NavKey key)
         return false;
     return m_session.handleNavigation(
         key, [this](PanelSessionState::Tab tab) { return m_session.navigationItems(m_tabs, tab); },
-        [this](const ClipItem& item) { activateItem(item); });
+        [this](const ClipItem& item) { Q_EMIT itemActivated(item); });
 }
 
 void TopPanelController::handleGlobalMouseDown(int button, QPoint globalPosition)
@@ -331,7 +338,7 @@ void TopPanelController::setActive(bool active)
     m_state.setActive(active);
     if (!active) {
         close();
-        m_state.setPeeking(false, m_reduceMotion());
+        m_state.setPeeking(false, m_reducedMotion.isOn());
         m_state.setDragging(false);
         updateWindow();
     }
@@ -402,8 +409,8 @@ void TopPanelController::viewFilesDropped(const QVariant& urls)
     }
     endDrag();
     qCInfo(lcPanels) << "files dropped on the top-edge panel:" << files.size() << "of" << list.size();
-    if (!files.isEmpty() && onFilesDropped)
-        onFilesDropped(files);
+    if (!files.isEmpty())
+        Q_EMIT filesDropped(files);
 }
 
 void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap& properties, QSizeF size,
@@ -417,7 +424,7 @@ void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap
     m_hostedProperties = properties;
     m_hostedSize = size;
     m_hostedTitle = title;
-    m_state.setPeeking(false, m_reduceMotion());
+    m_state.setPeeking(false, m_reducedMotion.isOn());
     moveTo(screenInUse());
     publishZones();
     updateWindow();
@@ -460,18 +467,6 @@ QObject* TopPanelController::hostedItem() const
 {
     const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
     return view != nullptr ? view->property("hostedItem").value<QObject*>() : nullptr;
-}
-
-void TopPanelController::activateItem(const ClipItem& item)
-{
-    if (onActivateItem)
-        onActivateItem(item);
-}
-
-void TopPanelController::openSettings()
-{
-    if (onOpenSettings)
-        onOpenSettings();
 }
 
 void TopPanelController::setContentModel(QObject* model)
@@ -576,24 +571,9 @@ void TopPanelController::syncView()
     view->setProperty("open", m_state.isOpen());
 }
 
-PanelKeyboard::Handlers TopPanelController::keyboardHandlers()
+bool TopPanelController::containsInPanel(QPoint globalPosition) const
 {
-    PanelKeyboard::Handlers handlers;
-    handlers.isOpen = [this] { return m_open || m_hosting; };
-    handlers.searchFocused = [this] { return m_session.isSearchFocused(); };
-    handlers.hotkey = [this] { return m_settings.hotkey(); };
-    handlers.navigate = [this](NavKey key) { handleNavigation(key); };
-    handlers.escape = [this] {
-        if (onEscapeKey)
-            onEscapeKey();
-    };
-    handlers.trigger = [this] {
-        if (onTriggerKey)
-            onTriggerKey();
-    };
-    handlers.containsInPanel = [this](QPoint global) { return openRect().contains(global); };
-    handlers.clickElsewhere = [this](int button, QPoint global) { handleGlobalMouseDown(button, global); };
-    return handlers;
+    return openRect().contains(globalPosition);
 }
 
 void TopPanelController::watchScreens()

@@ -20,7 +20,6 @@
 #include <QVariantMap>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +33,7 @@ class ClipHistory;
 class OverlayWindow;
 class PanelTabs;
 namespace platform {
+class ReducedMotion;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -46,8 +46,9 @@ class Workspace;
 //
 // It learns where the pointer is from the keyboard tap (pointerZones: only entering and
 // leaving them is reported) and that a drag began from the workspace (beginDrag); the drag
-// ends with the release of the button (handleMouseUp). Main thread only.
-class TopPanelController final : public Panel {
+// ends with the release of the button (handleMouseUp). The setting that turns it off is
+// followed at once. Main thread only.
+class TopPanelController final : public Panel, private PanelKeyboard::Owner {
     Q_OBJECT
 public:
     // After a close the shrinking panel passes under the pointer: no peeking meanwhile.
@@ -55,12 +56,13 @@ public:
     // From closing or un-peeking until the window is taken off the screen.
     static constexpr std::chrono::milliseconds orderOutDelay{550};
 
-    // `reduceMotion` is asked at every change; the workspace where the pointer is now (asked
+    // `reducedMotion` is asked at every change; the workspace where the pointer is now (asked
     // only when something else changed). Without a scheduler the controller runs its timers
     // on the event loop.
     TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                       std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+                       const platform::ReducedMotion& reducedMotion, Scheduler* scheduler = nullptr,
+                       QObject* parent = nullptr);
     ~TopPanelController() override;
 
     const TopPanelState& state() const { return m_state; }
@@ -81,6 +83,7 @@ public:
     }
     bool holdsKeyboard() const { return m_keyboard.holdsKeyboard(); }
     void setReadsOwnKeys(bool reads) { m_keyboard.setReadsOwnKeys(reads); }
+    bool readsOwnKeys() const override { return m_keyboard.readsOwnKeys(); }
 
     // Chooses the screen, learns the top bars' heights and starts following the desktop.
     void start();
@@ -89,6 +92,7 @@ public:
     void prepare();
 
     // Whether the panel reacts at all; false closes it and stops peeking and drops at once.
+    // Follows the setting that turns the panel on and off.
     void setActive(bool active);
     bool isActive() const { return m_state.isActive(); }
 
@@ -134,17 +138,9 @@ public:
     void restartOnboarding();
     void completeOnboarding();
 
-    Q_SLOT void activateItem(const vantor::ClipItem& item);
-    Q_SLOT void openSettings();
-
-    std::function<void(const ClipItem&)> onActivateItem;
-    std::function<void()> onOpenSettings;
-    std::function<void()> onEscapeKey;
-    std::function<void()> onTriggerKey;
-    // Files dropped onto the top edge or the open panel: local files only.
-    std::function<void(const QList<QUrl>&)> onFilesDropped;
-
 Q_SIGNALS:
+    // Files dropped onto the top edge or the open panel: local files only.
+    void filesDropped(const QList<QUrl>& files);
     // pointerZones() changed.
     void pointerZonesChanged(const QList<QRect>& zones);
     // The first frame with the content of showHostedContent() is on the screen, `elapsedMs`
@@ -172,7 +168,8 @@ private:
     void screensChanged();
     Q_SLOT void viewDropTargetChanged();
     Q_SLOT void viewFilesDropped(const QVariant& urls);
-    PanelKeyboard::Handlers keyboardHandlers();
+    bool takesKeys() const override { return m_open || m_hosting; }
+    bool containsInPanel(QPoint globalPosition) const override;
     bool mayPeek() const;
 
     QQmlEngine& m_engine;
@@ -181,7 +178,7 @@ private:
     const PanelTabs& m_tabs;
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
-    std::function<bool()> m_reduceMotion;
+    const platform::ReducedMotion& m_reducedMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 

@@ -7,6 +7,7 @@
 #include "panels/PanelContentModel.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
 
 #include <QGuiApplication>
@@ -65,11 +66,12 @@ protected:
         m_workspace.setActiveWindow(editorWindow);
         m_controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
                                                               *m_settings, m_workspace,
-                                                              [this] { return m_reduceMotion; }, &m_scheduler);
+                                                              m_reducedMotion, &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
-        m_controller->onActivateItem = [this](const ClipItem& item) { m_activated << item.text; };
+        QObject::connect(m_controller.get(), &Panel::itemActivated,
+                         [this](const ClipItem& item) { m_activated << item.text; });
     }
 
     // Opens and lets the view's state follow.
@@ -97,7 +99,7 @@ protected:
     QObject m_contentModel;
     platform::FakeWindowEffects m_effects;
     test::ManualScheduler m_scheduler;
-    bool m_reduceMotion = false;
+    platform::FakeReducedMotion m_reducedMotion;
     QStringList m_activated;
     std::unique_ptr<FloatPanelController> m_controller;
 };
@@ -424,10 +426,10 @@ TEST_F(FloatPanelControllerTest, ReadsSizeAndTransparencyAtEachOpening)
 
 TEST_F(FloatPanelControllerTest, PlaysTheReducedMotionWhenAsked)
 {
-    m_reduceMotion = true;
+    m_reducedMotion.on = true;
     openAt({500, 300});
     EXPECT_TRUE(view()->property("reducedMotion").toBool());
-    m_reduceMotion = false;
+    m_reducedMotion.on = false;
     m_controller->close();
     EXPECT_FALSE(view()->property("reducedMotion").toBool());
 }
@@ -467,8 +469,7 @@ TEST_F(FloatPanelControllerTest, HostsTheModulesContentView)
         }
     });
     auto controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
-                                                             *m_settings, m_workspace, [] { return false; },
-                                                             &m_scheduler);
+                                                             *m_settings, m_workspace, m_reducedMotion, &m_scheduler);
     ASSERT_EQ(controller->contentSource(), QUrl(QStringLiteral("qrc:/qt/qml/Vantor/PanelView.qml")));
     addText(QStringLiteral("first"));
     PanelContentModel contentModel(model().history, model().tabs, model().presentation, controller->session());
@@ -699,8 +700,8 @@ TEST_P(FloatPanelOwnKeysTest, ReadsTheKeysTheTapWouldBring)
     addText(QStringLiteral("second"));
     addText(QStringLiteral("third"));
     QStringList outcome;
-    m_controller->onEscapeKey = [&] { outcome << QStringLiteral("escape"); };
-    m_controller->onTriggerKey = [&] { outcome << QStringLiteral("trigger"); };
+    QObject::connect(m_controller.get(), &Panel::escapePressed, [&] { outcome << QStringLiteral("escape"); });
+    QObject::connect(m_controller.get(), &Panel::triggerPressed, [&] { outcome << QStringLiteral("trigger"); });
     m_controller->setReadsOwnKeys(true);
     openAt({500, 300});
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));

@@ -8,6 +8,7 @@
 #include "panels/OverlayWindow.h"
 #include "platform/Workspace.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(m_settings->setCursorTransparency(0.5));
         m_workspace = platform::X11Backend().createWorkspace();
         m_controller = std::make_unique<FloatPanelController>(m_engine, *m_effects, *m_history, *m_tabs, *m_settings,
-                                                              *m_workspace, [] { return false; });
+                                                              *m_workspace, m_reducedMotion);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
@@ -100,6 +101,7 @@ protected:
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<platform::Workspace> m_workspace;
+    platform::FakeReducedMotion m_reducedMotion;
     QObject m_contentModel;
     std::unique_ptr<FloatPanelController> m_controller;
 };

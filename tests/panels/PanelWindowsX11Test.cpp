@@ -28,7 +28,7 @@ TEST_P(PanelWindowsX11Test, ToastShowsUnderThePointerWithoutTakingFocusOrClicks)
 {
     platform::ReduceMotionSetting reduceMotion;
     const std::unique_ptr<platform::Workspace> workspace = platform::X11Backend().createWorkspace();
-    ToastController toasts(m_engine, *m_effects, *workspace, [&] { return reduceMotion.isOn(); });
+    ToastController toasts(m_engine, *m_effects, *workspace, reduceMotion);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("700")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->pointerPosition() == QPoint(1500, 700); }, waitMs));
 

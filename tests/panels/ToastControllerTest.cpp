@@ -4,6 +4,7 @@
 
 #include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
 #include "platform/fake/FakeWorkspace.h"
 
@@ -43,8 +44,8 @@ protected:
         ASSERT_TRUE(twoScreens);
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
         m_workspace.setPointerPosition(QPoint(100, 100));
-        m_controller = std::make_unique<ToastController>(m_engine, m_effects, m_workspace,
-                                                         [this] { return m_reduceMotion; }, &m_scheduler);
+        m_controller = std::make_unique<ToastController>(m_engine, m_effects, m_workspace, m_reducedMotion,
+                                                         &m_scheduler);
     }
 
     QQuickItem* view() const { return m_controller->panel()->rootObject(); }
@@ -54,7 +55,7 @@ protected:
     platform::FakeWindowEffects m_effects;
     platform::FakeWorkspace m_workspace;
     test::ManualScheduler m_scheduler;
-    bool m_reduceMotion = false;
+    platform::FakeReducedMotion m_reducedMotion;
     std::unique_ptr<ToastController> m_controller;
 };
 
@@ -150,12 +151,12 @@ class ToastMotionTest : public ToastControllerTest, public testing::WithParamInt
 // that moment.
 TEST_P(ToastMotionTest, ReducedMotionIsReadAtEachChange)
 {
-    m_reduceMotion = GetParam().reduceAtShow;
+    m_reducedMotion.on = GetParam().reduceAtShow;
     m_controller->show(QStringLiteral("x"));
     EXPECT_EQ(m_controller->state().reducedMotion(), GetParam().reduceAtShow);
     EXPECT_EQ(view()->property("reducedMotion").toBool(), GetParam().reduceAtShow);
 
-    m_reduceMotion = GetParam().reduceAtFade;
+    m_reducedMotion.on = GetParam().reduceAtFade;
     m_scheduler.advance(ToastController::visibleTime);
     ASSERT_FALSE(m_controller->state().isVisible());
     EXPECT_EQ(m_controller->state().reducedMotion(), GetParam().reduceAtFade);

@@ -6,6 +6,7 @@
 #include "panels/TopPanelGeometry.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
 
 #include <QGuiApplication>
@@ -98,12 +99,13 @@ protected:
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
         m_workspace.setPointerPosition(QPoint(300, 400));
         m_controller = std::make_unique<TopPanelController>(
-            m_engine, m_effects, model().history, model().tabs, *m_settings, m_workspace,
-            [] { return false; }, &m_scheduler);
+            m_engine, m_effects, model().history, model().tabs, *m_settings, m_workspace, m_reducedMotion,
+            &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
-        m_controller->onFilesDropped = [this](const QList<QUrl>& urls) { m_dropped << urls; };
+        QObject::connect(m_controller.get(), &TopPanelController::filesDropped,
+                         [this](const QList<QUrl>& urls) { m_dropped << urls; });
         m_controller->start();
     }
 
@@ -123,6 +125,7 @@ protected:
     QQmlEngine m_engine;
     QObject m_contentModel;
     platform::FakeWindowEffects m_effects;
+    platform::FakeReducedMotion m_reducedMotion;
     test::ManualScheduler m_scheduler;
     QList<QUrl> m_dropped;
     std::unique_ptr<TopPanelController> m_controller;
