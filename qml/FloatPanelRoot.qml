@@ -3,37 +3,36 @@ import Vantor
 
 // The floating panel's window: the rounded dark panel centred in it, with its shadow in the
 // transparent margin around it. Grows out of the pointer's place on the panel when opened
-// and shrinks back into it when closed. The content view inside it is loaded from
-// `contentSource`. Keys are not handled here: the application routes them.
+// and shrinks back into it when closed. The content view inside it is loaded from the
+// state's `contentSource`. Keys are not handled here: the application routes them.
 Item {
     id: root
 
-    // Followed from the controller's state.
-    property bool open: false
-    property point anchor: Qt.point(0.5, 0.5)
-    property size panelSize: Qt.size(400, 380)
+    // What the panel shows, written by its controller.
+    required property FloatPanelState panelState
+
+    readonly property bool open: panelState.isOpen
+    readonly property point anchor: panelState.anchor
+    readonly property size panelSize: panelState.size
     // Whether the latest change of `open` is played with Design.reducedMotion.
-    property bool reducedMotion: false
+    readonly property bool reducedMotion: panelState.reducedMotion
     // How much of what lies below shows through the panel (0 solid … 1 most).
-    property real transparency: 1
+    readonly property real transparency: panelState.transparency
     // Whether a compositor blends the window with what lies below. Without one the panel is
     // drawn opaque and without its soft shadow.
-    property bool translucent: true
+    readonly property bool translucent: panelState.translucent
     // Whether the compositor blurs what lies below the panel. Without the blur the sharp
     // detail of busy windows shows through a thin fill and drowns the panel's text, so the
     // fill is thickened: at the most transparent setting no more than
     // Design.panelUnblurredSeeThrough of what lies below shows through, and the less
     // transparent settings keep their place below that.
-    property bool blurBehind: false
+    readonly property bool blurBehind: panelState.blurBehind
 
     // Handed to the content view, which is shown once both its source and its model are set.
-    property url contentSource
-    property QtObject contentModel
-    property QtObject session
+    readonly property url contentSource: panelState.contentSource
+    readonly property QtObject contentModel: panelState.contentModel
     readonly property QtObject content: loader.item
-    // The content view was asked for and did not load: the panel is not to be shown.
-    readonly property bool contentFailed: loader.status === Loader.Error
-    // The initial properties arrive one by one: the content is made once all are there.
+    // The content is made once the view is complete.
     property bool completed: false
 
     readonly property int cornerRadius: 20
@@ -159,12 +158,14 @@ Item {
                     }
                     setSource(root.contentSource, {
                         "contentModel": root.contentModel,
-                        "session": root.session,
+                        "session": root.panelState.session,
                         "topInset": 0
                     })
                 }
 
                 anchors.fill: parent
+                // A content view that does not load keeps the panel from being shown.
+                onStatusChanged: root.panelState.contentFailed = status === Loader.Error
                 // The content's focused item (its search field) gets the typed keys.
                 focus: true
             }

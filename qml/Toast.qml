@@ -1,14 +1,18 @@
 import QtQuick
+import Vantor
 
 // A short one-line confirmation: a plate at the top centre of its window that slides down
 // and fades in while shown, and slides up and fades out when hidden.
 Item {
     id: toast
 
-    property string message
-    property bool shown: false
+    // What the toast shows, written by its controller.
+    required property ToastState toastState
+
+    readonly property string message: toastState.message
+    readonly property bool shown: toastState.isVisible
     // Whether the latest change of `shown` is played with Design.reducedMotion.
-    property bool reducedMotion: false
+    readonly property bool reducedMotion: toastState.reducedMotion
 
     // The drawn part of the window, for its shape where nothing may be see-through.
     readonly property rect visibleRect: Qt.rect(plate.x, plate.y, plate.width, plate.height)

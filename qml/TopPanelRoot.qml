@@ -10,61 +10,59 @@ import Vantor
 Item {
     id: root
 
-    // Followed from the controller's state.
-    property bool open: false
-    property bool peeking: false
-    property size gap: Qt.size(200, 24)
-    property bool active: true
-    property bool dragging: false
+    // What the panel shows, written by its controller; the drop strip and the hosted content
+    // are written back to it.
+    required property TopPanelState panelState
+
+    readonly property bool open: panelState.isOpen
+    readonly property bool peeking: panelState.isPeeking
+    readonly property size gap: panelState.gap
+    readonly property bool active: panelState.active
+    readonly property bool dragging: panelState.dragging
     // Whether the latest change is played with Design.reducedMotion.
-    property bool reducedMotion: false
+    readonly property bool reducedMotion: panelState.reducedMotion
     // Whether a compositor blends the window with what lies below; without one everything
     // drawn is opaque and the shadow is left out.
-    property bool translucent: true
-    property size openSize: Qt.size(440, 396)
+    readonly property bool translucent: panelState.translucent
+    readonly property size openSize: panelState.openSize
     // Where a dragged file is noticed, in window coordinates.
-    property rect dropRect: Qt.rect(0, 0, 0, 0)
+    readonly property rect dropRect: panelState.dropRect
 
     // Handed to the content view, which is shown once both its source and its model are set.
-    property url contentSource
-    property QtObject contentModel
-    property QtObject session
+    readonly property url contentSource: panelState.contentSource
+    readonly property QtObject contentModel: panelState.contentModel
     readonly property QtObject content: loader.item
-    // The content view was asked for and did not load: the panel is not to be shown.
-    readonly property bool contentFailed: loader.status === Loader.Error
     // Not loaded yet: a window made to host other content loads it later, out of sight.
-    property bool contentDeferred: false
+    readonly property bool contentDeferred: panelState.contentDeferred
     property bool completed: false
 
     // Other content shown in the expanded shape instead of the clips: a QML file, its
     // initial properties, and the shape's size meanwhile.
-    property url hostedSource
-    property var hostedProperties: ({})
-    property size hostedSize: Qt.size(400, 440)
+    readonly property url hostedSource: panelState.hostedSource
+    readonly property var hostedProperties: panelState.hostedProperties
+    readonly property size hostedSize: panelState.hostedSize
     readonly property bool hosting: String(hostedSource) !== ""
-    readonly property QtObject hostedItem: hostedLoader.item
 
-    // Files were dropped onto the strip or onto the open panel: a list of URLs, as strings.
-    signal filesDropped(var urls)
-
-    // The URLs a drag offers, as strings; some sources' lists arrive only as the raw
-    // text/uri-list.
-    function offeredUrls(event: var): var {
-        const urls = Array.from(event.urls, url => String(url))
-        if (urls.length > 0 || event.formats.indexOf("text/uri-list") < 0)
-            return urls
-        return event.getDataAsString("text/uri-list").split(/\r?\n/).filter(line => line !== "" && !line.startsWith("#"))
+    // A drag's offer of `format` as text, empty when it has none.
+    function offer(event: var, format: string): string {
+        return event.formats.indexOf(format) >= 0 ? event.getDataAsString(format) : ""
     }
 
-    // `enteredUrls`: what the drag offered when it came in. At the drop, Qt on X11 can fail to
-    // fetch the offer from the source again and hands over empty data.
-    function dropFiles(drop: var, enteredUrls: var) {
-        const urls = root.offeredUrls(drop)
-        root.filesDropped(urls.length > 0 ? urls : enteredUrls)
+    // Hands the dropped offers to the shelf, which reads the files from them. `offered`: what
+    // the drag offered when it came in. At the drop, Qt on X11 can fail to fetch the offer
+    // from the source again and hands over empty data.
+    function dropFiles(drop: var, offered: var) {
+        const uriList = root.offer(drop, "text/uri-list")
+        const gnomeList = root.offer(drop, "x-special/gnome-copied-files")
+        if (uriList === "" && gnomeList === "")
+            root.panelState.dropFiles(offered.uriList, offered.gnomeList)
+        else
+            root.panelState.dropFiles(uriList, gnomeList)
         drop.accept(Qt.CopyAction)
     }
     // A file drag is over the drop strip.
     readonly property bool dropTargeted: stripDrop.containsDrag
+    onDropTargetedChanged: panelState.dropTargeted = dropTargeted
 
     readonly property bool showsExpanded: open || hosting
     readonly property int cornerRadius: showsExpanded ? 28 : 14
@@ -168,7 +166,7 @@ Item {
                 anchors.fill: parent
                 enabled: root.open
                 keys: ["text/uri-list"]
-                onDropped: drop => root.dropFiles(drop, [])
+                onDropped: drop => root.dropFiles(drop, {"uriList": "", "gnomeList": ""})
             }
 
             Loader {
@@ -184,10 +182,13 @@ Item {
                     }
                     setSource(root.contentSource, {
                         "contentModel": root.contentModel,
-                        "session": root.session,
+                        "session": root.panelState.session,
                         "topInset": root.gap.height
                     })
                 }
+
+                // A content view that does not load keeps the panel from being shown.
+                onStatusChanged: root.panelState.contentFailed = status === Loader.Error
 
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: root.open ? 0 : -8
@@ -237,6 +238,7 @@ Item {
                 height: root.hostedSize.height
                 visible: root.hosting
                 focus: root.hosting
+                onItemChanged: root.panelState.hostedItem = item
             }
         }
     }
@@ -247,7 +249,8 @@ Item {
     DropArea {
         id: stripDrop
 
-        property var enteredUrls: []
+        // The offers as read on entering.
+        property var offered: ({"uriList": "", "gnomeList": ""})
         // Open, it covers the panel's final outline at once, not the growing shape: a drag
         // that has reached where the panel is going is over it.
         readonly property rect area: root.showsExpanded
@@ -260,7 +263,10 @@ Item {
         height: area.height
         enabled: root.active && root.dragging && !root.hosting
         keys: ["text/uri-list"]
-        onEntered: drag => enteredUrls = root.offeredUrls(drag)
-        onDropped: drop => root.dropFiles(drop, enteredUrls)
+        onEntered: drag => stripDrop.offered = {
+            "uriList": root.offer(drag, "text/uri-list"),
+            "gnomeList": root.offer(drag, "x-special/gnome-copied-files")
+        }
+        onDropped: drop => root.dropFiles(drop, stripDrop.offered)
     }
 }

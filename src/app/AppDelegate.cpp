@@ -334,7 +334,7 @@ void AppDelegate::createTopPanel()
     m_topContent = createContent(*controller);
     controller->setContentModel(m_topContent.get());
     // Files dropped on the strip or the open panel go onto the shelf.
-    connect(controller, &TopPanelController::filesDropped, m_shelf.get(), &ShelfViewModel::addUrls);
+    connect(controller, &TopPanelController::filesDropped, m_shelf.get(), &ShelfViewModel::drop);
     // Until a tap holds the trigger, the panel reads its own keys (see startKeyboard).
     controller->setReadsOwnKeys(true);
     controller->start();

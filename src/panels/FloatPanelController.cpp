@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainterPath>
-#include <QQuickItem>
 #include <QScreen>
 #include <QTimer>
 
@@ -55,15 +54,11 @@ FloatPanelController::FloatPanelController(QQmlEngine& engine, platform::WindowE
                                            QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
       m_workspace(workspace), m_reducedMotion(reducedMotion),
-      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings)),
-      m_contentSource(defaultContentSource()),
+      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings), &m_session),
       m_keyboard(effects, settings, m_session, *this, QStringLiteral("the floating panel"))
 {
+    m_state.setContentSource(defaultContentSource());
     followKeyboard(m_keyboard);
-    connect(&m_state, &FloatPanelState::isOpenChanged, this, &FloatPanelController::syncView);
-    connect(&m_state, &FloatPanelState::anchorChanged, this, &FloatPanelController::syncView);
-    connect(&m_state, &FloatPanelState::sizeChanged, this, &FloatPanelController::syncView);
-    connect(&m_state, &FloatPanelState::reducedMotionChanged, this, &FloatPanelController::syncView);
     connect(&m_session, &PanelSessionState::activeTabChanged, &m_keyboard, &PanelKeyboard::updatePointerGrab);
     followSettings();
     watchScreens();
@@ -109,7 +104,7 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_openedOn = screen;
     const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
-    m_transparency = m_settings.cursorTransparency();
+    m_state.setTransparency(m_settings.cursorTransparency());
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
 
@@ -121,7 +116,7 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_panel->place(placement.window);
     m_panel->show();
     m_panel->raise();
-    syncView();
+    followSurface();
     m_keyboard.grabWhenMapped();
     // One turn later: the view has taken the closed look at the new place and grows from it.
     m_openTask = m_scheduler.runAfter(0ms, [this] { finishOpening(); });
@@ -142,7 +137,7 @@ void FloatPanelController::prepare()
     const QSize window = QSizeF(panel.width() + 2 * FloatPanelPlacement::shadowMargin,
                                 panel.height() + 2 * FloatPanelPlacement::shadowMargin)
                              .toSize();
-    syncView();
+    followSurface();
     m_panel->warmUp(window, [this] { return !m_open; });
 }
 
@@ -153,11 +148,11 @@ void FloatPanelController::followAppearance()
         return;
     const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
-    m_transparency = m_settings.cursorTransparency();
+    m_state.setTransparency(m_settings.cursorTransparency());
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
     m_panel->place(placement.window);
-    syncView();
+    followSurface();
 }
 
 // The settings window's sliders show their effect on the open panel at once.
@@ -252,18 +247,14 @@ bool FloatPanelController::containsInPanel(QPoint globalPosition) const
 
 void FloatPanelController::setContentModel(QObject* model)
 {
-    m_contentModel = model;
-    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
-        view->setProperty("contentModel", QVariant::fromValue(model));
+    m_state.setContentModel(model);
     closeIfViewBroken();
 }
 
 void FloatPanelController::setContentSource(const QUrl& source)
 {
-    m_contentSource = source;
     m_brokenViewReported = false;
-    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
-        view->setProperty("contentSource", source);
+    m_state.setContentSource(source);
     closeIfViewBroken();
 }
 
@@ -277,8 +268,7 @@ void FloatPanelController::closeIfViewBroken()
 
 bool FloatPanelController::viewLoaded() const
 {
-    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    return view != nullptr && !view->property("contentFailed").toBool();
+    return m_panel && m_panel->rootObject() != nullptr && !m_state.contentFailed();
 }
 
 void FloatPanelController::reportBrokenView()
@@ -297,28 +287,17 @@ void FloatPanelController::createPanel()
     m_panel->setTitle(QStringLiteral("Vantor"));
     // Text over busy windows stays readable through a thin fill only where they are blurred.
     m_panel->setBlurBehind(true);
-    const QVariantMap properties{
-        {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
-        {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
-        {QStringLiteral("contentSource"), m_contentSource},
-    };
     // A view that does not load is reported where the panel would show it.
-    m_panel->loadView(QStringLiteral("FloatPanelRoot"), properties);
+    m_panel->loadView(QStringLiteral("FloatPanelRoot"),
+                      {{QStringLiteral("panelState"), QVariant::fromValue<QObject*>(&m_state)}});
 }
 
-void FloatPanelController::syncView()
+void FloatPanelController::followSurface()
 {
-    QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    if (view == nullptr)
+    if (!m_panel)
         return;
-    view->setProperty("panelSize", m_state.size());
-    view->setProperty("anchor", m_state.anchor());
-    view->setProperty("transparency", m_transparency);
-    view->setProperty("translucent", m_panel->isTranslucent());
-    view->setProperty("blurBehind", m_panel->isBlurred());
-    // The motion first: the view animates the change of "open" with it.
-    view->setProperty("reducedMotion", m_state.reducedMotion());
-    view->setProperty("open", m_state.isOpen());
+    m_state.setTranslucent(m_panel->isTranslucent());
+    m_state.setBlurredBehind(m_panel->isBlurred());
 }
 
 bool FloatPanelController::leavesPointerFree() const

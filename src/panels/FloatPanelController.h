@@ -115,7 +115,7 @@ public:
     // The content view: the Vantor module's "PanelView" unless set otherwise (tests). While
     // it (or the panel's own view) does not load, the panel stays closed.
     void setContentSource(const QUrl& source);
-    QUrl contentSource() const { return m_contentSource; }
+    QUrl contentSource() const { return m_state.contentSource(); }
 
     // While open: takes over a changed transparency, size or extra height at once, placed
     // again as at its opening. Done by itself when those settings change.
@@ -135,7 +135,8 @@ private:
     void reportBrokenView();
     // A content view that stopped loading takes the open panel off the screen.
     void closeIfViewBroken();
-    void syncView();
+    // What the window found at its latest show: a compositor, and the blur.
+    void followSurface();
     void finishOpening();
     void orderOut();
     bool takesKeys() const override { return m_open; }
@@ -158,12 +159,9 @@ private:
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 
-    FloatPanelState m_state;
     PanelSessionState m_session;
+    FloatPanelState m_state;
     std::unique_ptr<OverlayWindow> m_panel;
-    QPointer<QObject> m_contentModel;
-    QUrl m_contentSource;
-    double m_transparency = 1;
     bool m_brokenViewReported = false;
 
     bool m_open = false;

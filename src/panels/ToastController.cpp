@@ -6,7 +6,6 @@
 #include "platform/ScreenChoice.h"
 
 #include <QLoggingCategory>
-#include <QQuickItem>
 #include <QScreen>
 
 namespace vantor {
@@ -17,9 +16,6 @@ ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& ef
     : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
 {
-    connect(&m_state, &ToastState::messageChanged, this, &ToastController::syncView);
-    connect(&m_state, &ToastState::reducedMotionChanged, this, &ToastController::syncView);
-    connect(&m_state, &ToastState::isVisibleChanged, this, &ToastController::syncView);
 }
 
 ToastController::~ToastController()
@@ -63,20 +59,9 @@ void ToastController::createPanel()
     m_panel->setTitle(QStringLiteral("Vantor toast"));
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);
-    if (!m_panel->loadView(QStringLiteral("Toast")))
+    if (!m_panel->loadView(QStringLiteral("Toast"),
+                           {{QStringLiteral("toastState"), QVariant::fromValue<QObject*>(&m_state)}}))
         qCWarning(lcPanels) << "the toast view did not load; no toast is shown";
-    syncView();
-}
-
-void ToastController::syncView()
-{
-    QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    if (view == nullptr)
-        return;
-    // The motion first: the view animates the change of "shown" with it.
-    view->setProperty("message", m_state.message());
-    view->setProperty("reducedMotion", m_state.reducedMotion());
-    view->setProperty("shown", m_state.isVisible());
 }
 
 void ToastController::fadeOut()

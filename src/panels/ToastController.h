@@ -55,7 +55,6 @@ public:
 
 private:
     void createPanel();
-    void syncView();
     void fadeOut();
     void orderOut();
 

@@ -12,10 +12,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QJSValue>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QQuickItem>
 #include <QScreen>
 #include <QTimer>
 
@@ -46,15 +44,18 @@ TopPanelController::TopPanelController(QQmlEngine& engine, platform::WindowEffec
                                        QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
       m_workspace(workspace), m_reducedMotion(reducedMotion),
-      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_contentSource(defaultContentSource()),
+      m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(&m_session),
       m_keyboard(effects, settings, m_session, *this, QStringLiteral("the top-edge panel"))
 {
+    m_state.setContentSource(defaultContentSource());
     followKeyboard(m_keyboard);
+    connect(&m_state, &TopPanelState::dropTargetedChanged, this, &TopPanelController::dropTargetChanged);
+    connect(&m_state, &TopPanelState::filesDropped, this, &TopPanelController::dropFiles);
     using StateSignal = void (TopPanelState::*)();
     for (const StateSignal signal : {&TopPanelState::isOpenChanged, &TopPanelState::isPeekingChanged,
                                      &TopPanelState::gapChanged, &TopPanelState::activeChanged,
-                                     &TopPanelState::draggingChanged, &TopPanelState::reducedMotionChanged})
-        connect(&m_state, signal, this, &TopPanelController::syncView);
+                                     &TopPanelState::draggingChanged})
+        connect(&m_state, signal, this, &TopPanelController::updateViewState);
     m_state.setActive(m_settings.notchActive());
     // Turning the panel off stops its hovering, clicks, trigger and drops at once.
     connect(&m_settings, &AppSettings::changed, this, [this](const QString& key) {
@@ -132,7 +133,7 @@ void TopPanelController::moveTo(QScreen* screen)
     m_state.setGap(gapOf(screen));
     if (m_panel)
         m_panel->place(windowGeometry(*screen));
-    syncView();
+    updateViewState();
 }
 
 // Room for the open panel, and for hosted content that is larger.
@@ -229,7 +230,7 @@ void TopPanelController::updateWindow()
             createPanel();
         if (!m_panel->isVisible() && m_target != nullptr)
             m_panel->place(windowGeometry(*m_target));
-        syncView();
+        updateViewState();
         m_panel->show();
         m_panel->raise();
         return;
@@ -360,8 +361,7 @@ void TopPanelController::handleMouseUp(int button, QPoint)
     if (button != leftButton || !m_state.isDragging())
         return;
     // A drop on the strip is still on its way to the window: it ends the drag itself.
-    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    if (view != nullptr && view->property("dropTargeted").toBool())
+    if (m_state.isDropTargeted())
         return;
     endDrag();
 }
@@ -387,30 +387,17 @@ void TopPanelController::openForFileDrop()
     qCInfo(lcPanels) << "the top-edge panel opened on the shelf for a file drag";
 }
 
-void TopPanelController::viewDropTargetChanged()
+void TopPanelController::dropTargetChanged()
 {
-    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    if (view != nullptr && view->property("dropTargeted").toBool())
+    if (m_state.isDropTargeted())
         openForFileDrop();
 }
 
-void TopPanelController::viewFilesDropped(const QVariant& urls)
+void TopPanelController::dropFiles(const QString& uriList, const QString& gnomeCopiedFiles)
 {
-    QList<QUrl> files;
-    // From the view a script array, from C++ a list.
-    const QVariant plain = urls.metaType() == QMetaType::fromType<QJSValue>() ? urls.value<QJSValue>().toVariant()
-                                                                            : urls;
-    const QVariantList list = plain.toList();
-    for (const QVariant& value : list) {
-        const QUrl url(value.toString());
-        // Only local files belong on the shelf; anything else dragged along is left out.
-        if (url.isLocalFile())
-            files.append(url);
-    }
     endDrag();
-    qCInfo(lcPanels) << "files dropped on the top-edge panel:" << files.size() << "of" << list.size();
-    if (!files.isEmpty())
-        Q_EMIT filesDropped(files);
+    qCInfo(lcPanels) << "files dropped on the top-edge panel";
+    Q_EMIT filesDropped(uriList, gnomeCopiedFiles);
 }
 
 void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap& properties, QSizeF size,
@@ -441,7 +428,7 @@ void TopPanelController::clearHostedContent()
     m_hostedSource = QUrl();
     if (m_panel)
         m_panel->setTitle(windowTitle());
-    syncView();
+    updateViewState();
     updateWindow();
     publishZones();
 }
@@ -463,36 +450,14 @@ void TopPanelController::completeOnboarding()
     clearHostedContent();
 }
 
-QObject* TopPanelController::hostedItem() const
-{
-    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    return view != nullptr ? view->property("hostedItem").value<QObject*>() : nullptr;
-}
-
-void TopPanelController::setContentModel(QObject* model)
-{
-    m_contentModel = model;
-    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
-        view->setProperty("contentModel", QVariant::fromValue(model));
-}
-
-void TopPanelController::setContentSource(const QUrl& source)
-{
-    m_contentSource = source;
-    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
-        view->setProperty("contentSource", source);
-}
-
 void TopPanelController::loadContent()
 {
-    if (QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr)
-        view->setProperty("contentDeferred", false);
+    m_state.setContentDeferred(false);
 }
 
 bool TopPanelController::viewLoaded() const
 {
-    const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    return view != nullptr && !view->property("contentFailed").toBool();
+    return m_panel && m_panel->rootObject() != nullptr && !m_state.contentFailed();
 }
 
 void TopPanelController::createPanel()
@@ -510,21 +475,13 @@ void TopPanelController::createPanel()
                 Q_EMIT hostedContentShown(m_hostedShownAt.elapsed());
         },
         Qt::QueuedConnection);
-    const QVariantMap properties{
-        {QStringLiteral("session"), QVariant::fromValue<QObject*>(&m_session)},
-        {QStringLiteral("contentModel"), QVariant::fromValue<QObject*>(m_contentModel.data())},
-        {QStringLiteral("contentSource"), m_contentSource},
-        // Made for hosted content, the window shows that first: the clips can wait.
-        {QStringLiteral("contentDeferred"), m_hosting},
-    };
-    if (!m_panel->loadView(QStringLiteral("TopPanelRoot"), properties))
-        return;
-    QQuickItem* view = m_panel->rootObject();
-    connect(view, SIGNAL(dropTargetedChanged()), this, SLOT(viewDropTargetChanged()));
-    connect(view, SIGNAL(filesDropped(QVariant)), this, SLOT(viewFilesDropped(QVariant)));
+    // Made for hosted content, the window shows that first: the clips can wait.
+    m_state.setContentDeferred(m_hosting);
     if (m_target != nullptr)
         m_panel->place(windowGeometry(*m_target));
-    syncView();
+    updateViewState();
+    m_panel->loadView(QStringLiteral("TopPanelRoot"),
+                      {{QStringLiteral("panelState"), QVariant::fromValue<QObject*>(&m_state)}});
 }
 
 // The click that opens the panel is pressed on the peeking shape, and the tap reports it on
@@ -550,25 +507,15 @@ bool TopPanelController::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void TopPanelController::syncView()
+void TopPanelController::updateViewState()
 {
-    QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
-    if (view == nullptr)
+    if (!m_panel)
         return;
     const QRect window = m_panel->geometry();
-    view->setProperty("gap", m_state.gap());
-    view->setProperty("openSize", TopPanelGeometry::openSize(m_settings.panelSize()));
-    view->setProperty("dropRect", QRectF(dropStrip().translated(-window.topLeft())));
-    view->setProperty("translucent", m_panel->isTranslucent());
-    view->setProperty("active", m_state.isActive());
-    view->setProperty("dragging", m_state.isDragging());
-    view->setProperty("hostedProperties", m_hostedProperties);
-    view->setProperty("hostedSize", m_hostedSize);
-    view->setProperty("hostedSource", m_hosting ? m_hostedSource : QUrl());
-    // The motion first: the view animates the changes with it.
-    view->setProperty("reducedMotion", m_state.reducedMotion());
-    view->setProperty("peeking", m_state.isPeeking());
-    view->setProperty("open", m_state.isOpen());
+    m_state.setOpenSize(TopPanelGeometry::openSize(m_settings.panelSize()));
+    m_state.setDropRect(QRectF(dropStrip().translated(-window.topLeft())));
+    m_state.setTranslucent(m_panel->isTranslucent());
+    m_state.setHostedContent(m_hosting ? m_hostedSource : QUrl(), m_hostedProperties, m_hostedSize);
 }
 
 bool TopPanelController::containsInPanel(QPoint globalPosition) const

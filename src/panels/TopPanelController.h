@@ -117,8 +117,8 @@ public:
     OverlayWindow* panel() const { return m_panel.get(); }
 
     // The object the content view works through (see FloatPanelController).
-    void setContentModel(QObject* model);
-    void setContentSource(const QUrl& source);
+    void setContentModel(QObject* model) { m_state.setContentModel(model); }
+    void setContentSource(const QUrl& source) { m_state.setContentSource(source); }
 
     // Shows other content in the expanded shape instead of the clips, e.g. a first-run
     // guide: a QML file with its initial properties, in a shape of `size`, on the screen under
@@ -129,7 +129,7 @@ public:
     void clearHostedContent();
     bool isHosting() const { return m_hosting; }
     bool isShowingOtherContent() const override { return m_hosting; }
-    QObject* hostedItem() const;
+    QObject* hostedItem() const { return m_state.hostedItem(); }
 
     // The first-run walkthrough (the Vantor module's OnboardingView with `model`, see
     // setOnboardingModel) as hosted content, and its end.
@@ -139,8 +139,9 @@ public:
     void completeOnboarding();
 
 Q_SIGNALS:
-    // Files dropped onto the top edge or the open panel: local files only.
-    void filesDropped(const QList<QUrl>& files);
+    // Files were dropped onto the top edge or the open panel. Their offers as text: a
+    // text/uri-list and an x-special/gnome-copied-files list, either may be empty.
+    void filesDropped(const QString& uriList, const QString& gnomeCopiedFiles);
     // pointerZones() changed.
     void pointerZonesChanged(const QList<QRect>& zones);
     // The first frame with the content of showHostedContent() is on the screen, `elapsedMs`
@@ -158,7 +159,8 @@ private:
     bool viewLoaded() const;
     QString windowTitle() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void syncView();
+    // What the view shows that follows from elsewhere: the settings, the screen, the window.
+    void updateViewState();
     void setPeeking(bool peeking);
     void endDrag();
     void updateWindow();
@@ -166,8 +168,8 @@ private:
     void recheckPointer();
     void watchScreens();
     void screensChanged();
-    Q_SLOT void viewDropTargetChanged();
-    Q_SLOT void viewFilesDropped(const QVariant& urls);
+    void dropTargetChanged();
+    void dropFiles(const QString& uriList, const QString& gnomeCopiedFiles);
     bool takesKeys() const override { return m_open || m_hosting; }
     bool containsInPanel(QPoint globalPosition) const override;
     bool mayPeek() const;
@@ -182,11 +184,9 @@ private:
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 
-    TopPanelState m_state;
     PanelSessionState m_session;
+    TopPanelState m_state;
     std::unique_ptr<OverlayWindow> m_panel;
-    QPointer<QObject> m_contentModel;
-    QUrl m_contentSource;
     QPointer<QScreen> m_target;
     QHash<const QScreen*, QSizeF> m_gaps;
     QList<QRect> m_zones;

@@ -104,8 +104,6 @@ protected:
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
-        QObject::connect(m_controller.get(), &TopPanelController::filesDropped,
-                         [this](const QList<QUrl>& urls) { m_dropped << urls; });
         m_controller->start();
     }
 
@@ -127,7 +125,6 @@ protected:
     platform::FakeWindowEffects m_effects;
     platform::FakeReducedMotion m_reducedMotion;
     test::ManualScheduler m_scheduler;
-    QList<QUrl> m_dropped;
     std::unique_ptr<TopPanelController> m_controller;
 };
 
@@ -262,18 +259,24 @@ TEST_F(TopPanelControllerTest, ADragBringsOutTheDropStripUntilTheButtonIsRelease
     EXPECT_FALSE(windowShown());
 }
 
-TEST_F(TopPanelControllerTest, AFileOverTheStripOpensTheShelfAndADropHandsOnLocalFilesOnly)
+// The view tells through the panel's state that a file drag is over the strip, and hands the
+// offers of a drop over as they came: the shelf reads the files from them.
+TEST_F(TopPanelControllerTest, AFileOverTheStripOpensTheShelfAndADropHandsTheOffersOn)
 {
     m_controller->beginDrag();
-    m_controller->openForFileDrop();
+    ASSERT_TRUE(windowShown());
+    auto* state = view()->property("panelState").value<TopPanelState*>();
+    ASSERT_EQ(state, &m_controller->state());
+    state->setDropTargeted(true);
     ASSERT_TRUE(m_controller->isOpen());
     EXPECT_EQ(m_controller->session().activeTab(), PanelSessionState::Tab::Shelf);
 
-    const QVariantList urls{QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl(QStringLiteral("https://x.org/b")),
-                            QUrl::fromLocalFile(QStringLiteral("/tmp/c d.png"))};
-    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "filesDropped", Q_ARG(QVariant, QVariant(urls))));
-    EXPECT_EQ(m_dropped, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
-                                      QUrl::fromLocalFile(QStringLiteral("/tmp/c d.png"))}));
+    QSignalSpy dropped(m_controller.get(), &TopPanelController::filesDropped);
+    const QString uriList = QStringLiteral("file:///tmp/a.txt\r\nhttps://x.org/b\r\n");
+    state->dropFiles(uriList, QString());
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toString(), uriList);
+    EXPECT_EQ(dropped.at(0).at(1).toString(), QString());
     EXPECT_FALSE(m_controller->state().isDragging());
     EXPECT_TRUE(m_controller->isOpen());
 }
