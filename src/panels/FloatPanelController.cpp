@@ -138,7 +138,7 @@ void FloatPanelController::prepare()
                                 panel.height() + 2 * FloatPanelPlacement::shadowMargin)
                              .toSize();
     followSurface();
-    m_panel->warmUp(window, [this] { return !m_open; });
+    m_panel->warmUp(window);
 }
 
 void FloatPanelController::followAppearance()
@@ -287,6 +287,10 @@ void FloatPanelController::createPanel()
     m_panel->setTitle(QStringLiteral("Vantor"));
     // Text over busy windows stays readable through a thin fill only where they are blurred.
     m_panel->setBlurBehind(true);
+    connect(m_panel.get(), &OverlayWindow::warmedUp, this, [this] {
+        if (!m_open)
+            orderOut();
+    });
     // A view that does not load is reported where the panel would show it.
     m_panel->loadView(QStringLiteral("FloatPanelRoot"),
                       {{QStringLiteral("panelState"), QVariant::fromValue<QObject*>(&m_state)}});

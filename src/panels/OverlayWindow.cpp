@@ -94,19 +94,13 @@ void OverlayWindow::place(const QRect& geometry)
     m_effects.place(*this, geometry);
 }
 
-void OverlayWindow::warmUp(QSize size, std::function<bool()> stillUnused)
+void OverlayWindow::warmUp(QSize size)
 {
-    auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = connect(
-        this, &QQuickWindow::frameSwapped, this,
-        [this, firstFrame, stillUnused = std::move(stillUnused)] {
-            disconnect(*firstFrame);
-            if (stillUnused())
-                hide();
-        },
-        Qt::QueuedConnection);
     if (!m_effects.showOutOfSight(*this, size))
-        disconnect(*firstFrame);
+        return;
+    // The frame is drawn later, from the event loop; frameSwapped comes from the render thread.
+    connect(this, &QQuickWindow::frameSwapped, this, &OverlayWindow::warmedUp,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void OverlayWindow::setIgnoresMouseEvents(bool ignore)

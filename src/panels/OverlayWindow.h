@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 class QQmlEngine;
@@ -41,10 +40,10 @@ public:
     void place(const QRect& geometry);
 
     // A window's first showing sets up its graphics and draws the whole view, which takes
-    // longer than a user waits. Shows it once out of sight at `size` and takes it off the
-    // screen after its first frame, unless `stillUnused` says it is needed by then. Does
-    // nothing where the window system cannot show it out of sight.
-    void warmUp(QSize size, std::function<bool()> stillUnused);
+    // longer than a user waits. Shows it once out of sight at `size`; warmedUp() follows its
+    // first frame, and the owner takes it off the screen again unless it is needed by then.
+    // Does nothing where the window system cannot show it out of sight.
+    void warmUp(QSize size);
 
     // Lets every click through, also on the drawn part.
     void setIgnoresMouseEvents(bool ignore);
@@ -68,6 +67,10 @@ public:
     // Keeps text fields from reading the clipboard whenever it changes (see the .cpp); done
     // after every load and show, since fields made later watch it again.
     static void stopClipboardWatchers();
+
+Q_SIGNALS:
+    // The first frame after warmUp() is drawn.
+    void warmedUp();
 
 protected:
     void showEvent(QShowEvent* event) override;

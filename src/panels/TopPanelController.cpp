@@ -104,8 +104,7 @@ void TopPanelController::prepare()
     createPanel();
     if (!viewLoaded() || m_target == nullptr)
         return;
-    m_panel->warmUp(windowGeometry(*m_target).size(),
-                    [this] { return !m_open && !m_state.isPeeking() && !m_state.isDragging() && !m_hosting; });
+    m_panel->warmUp(windowGeometry(*m_target).size());
 }
 
 QSizeF TopPanelController::gapOf(const QScreen* screen) const
@@ -220,10 +219,14 @@ void TopPanelController::setPeeking(bool peeking)
 }
 
 // Mapped only while something of it shows: a closed panel covers nothing and takes no click.
+bool TopPanelController::isShowing() const
+{
+    return m_open || m_hosting || m_state.isPeeking() || m_state.isDragging();
+}
+
 void TopPanelController::updateWindow()
 {
-    const bool wanted = m_open || m_hosting || m_state.isPeeking() || m_state.isDragging();
-    if (wanted) {
+    if (isShowing()) {
         if (m_orderOutTask)
             m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
         if (!m_panel)
@@ -239,7 +242,7 @@ void TopPanelController::updateWindow()
         return;
     m_orderOutTask = m_scheduler.runAfter(orderOutDelay, [this] {
         m_orderOutTask.reset();
-        if (!m_open && !m_hosting && !m_state.isPeeking() && !m_state.isDragging())
+        if (!isShowing())
             m_panel->hide();
     });
 }
@@ -475,6 +478,10 @@ void TopPanelController::createPanel()
                 Q_EMIT hostedContentShown(m_hostedShownAt.elapsed());
         },
         Qt::QueuedConnection);
+    connect(m_panel.get(), &OverlayWindow::warmedUp, this, [this] {
+        if (!isShowing())
+            m_panel->hide();
+    });
     // Made for hosted content, the window shows that first: the clips can wait.
     m_state.setContentDeferred(m_hosting);
     if (m_target != nullptr)

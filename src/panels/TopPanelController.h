@@ -163,6 +163,8 @@ private:
     void updateViewState();
     void setPeeking(bool peeking);
     void endDrag();
+    // Whether something of the panel shows: open, hosting, peeking or the drop strip.
+    bool isShowing() const;
     void updateWindow();
     void publishZones();
     void recheckPointer();

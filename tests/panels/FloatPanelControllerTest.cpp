@@ -177,6 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                     UnknownPointerCase{"activeWindowOffScreen", QRect(-3000, -3000, 100, 100), {360, 130, 560, 540}}),
     caseName);
 
+class FloatPanelWarmUpTest : public FloatPanelControllerTest, public testing::WithParamInterface<bool> {};
+
+// Prepared ahead of the first opening, the window is drawn once out of sight and leaves the
+// screen after its first frame, unless the panel was opened meanwhile.
+TEST_P(FloatPanelWarmUpTest, DrawsOnceOutOfSightAndLeavesUnlessOpenedMeanwhile)
+{
+    const bool openedMeanwhile = GetParam();
+    m_controller->prepare();
+    ASSERT_TRUE(windowShown());
+    EXPECT_EQ(m_effects.warmedUp(), QList<const QWindow*>{m_controller->panel()});
+    QSignalSpy warmedUp(m_controller->panel(), &OverlayWindow::warmedUp);
+    if (openedMeanwhile)
+        openAt({500, 300});
+    ASSERT_TRUE(warmedUp.wait(waitMs));
+    EXPECT_EQ(windowShown(), openedMeanwhile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloatPanelWarmUpTest, testing::Bool());
+
 TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
 {
     addText(QStringLiteral("older"));

@@ -51,19 +51,20 @@ TEST_F(OverlayWindowTest, IsMadeASurfaceOfItsLevelAndRole)
     EXPECT_EQ(m_panel.geometry(), QRect(300, 200, 400, 200));
 }
 
-// Warmed up out of sight, the window leaves again after its first frame unless it is
-// needed by then.
-TEST_F(OverlayWindowTest, WarmsUpOutOfSight)
+// Warmed up out of sight, the window tells once its first frame is drawn, and only then.
+TEST_F(OverlayWindowTest, WarmsUpOutOfSightAndTellsAfterTheFirstFrame)
 {
-    for (const bool stillUnused : {true, false}) {
-        SCOPED_TRACE(stillUnused);
-        QSignalSpy frames(&m_panel, &QQuickWindow::frameSwapped);
-        m_panel.warmUp(QSize(400, 200), [&] { return stillUnused; });
-        EXPECT_EQ(m_effects.warmedUp().size(), stillUnused ? 1 : 2);
-        ASSERT_TRUE(frames.wait(5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_panel.isVisible() != stillUnused; }));
-        m_panel.hide();
-    }
+    QSignalSpy warmedUp(&m_panel, &OverlayWindow::warmedUp);
+    m_panel.warmUp(QSize(400, 200));
+    EXPECT_EQ(m_effects.warmedUp(), QList<const QWindow*>{&m_panel});
+    EXPECT_TRUE(m_panel.isVisible());
+    EXPECT_TRUE(warmedUp.isEmpty()) << "nothing is drawn yet";
+    ASSERT_TRUE(warmedUp.wait(5000));
+    QSignalSpy frames(&m_panel, &QQuickWindow::frameSwapped);
+    m_panel.rootObject()->childItems().at(0)->setX(0);
+    ASSERT_TRUE(frames.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(warmedUp.count(), 1);
 }
 
 // A reparenting window manager keeps the input shape only when it is set after the window
