@@ -172,10 +172,12 @@ void AppDelegate::wireShelf()
     QPointer<AppDelegate> self(this);
     AppSettings* settings = m_settings.get();
     PasteService* pasteService = m_pasteService.get();
-    m_shelf->onDropped = [settings, pasteService] {
-        if (pasteService && settings->soundOnPaste())
-            pasteService->playDropSound();
-    };
+    if (pasteService) {
+        connect(m_shelf.get(), &ShelfViewModel::dropped, pasteService, [settings, pasteService] {
+            if (settings->soundOnPaste())
+                pasteService->playDropSound();
+        });
+    }
     connect(m_shelf.get(), &ShelfViewModel::copyFailed, this, [self](const QString& name, bool outOfSpace) {
         if (!self)
             return;
@@ -472,8 +474,8 @@ void AppDelegate::createSettingsWindow()
     m_settingsModel = std::make_unique<SettingsModel>(*m_settings, *m_autostart, *m_applications,
                                                       m_platform.keyboardLayout.get(),
                                                       QCoreApplication::applicationVersion());
-    m_settingsModel->onOpenShortcutSettings = [] { return platform::ShortcutSettings::open(); };
-    m_settingsModel->onReplayOnboarding = [this] { replayOnboarding(); };
+    m_settingsModel->offerOnboardingReplay();
+    connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);
     // The end of the first walkthrough turns on start at login through the same entry as the
     // settings window's switch.
     if (!m_platform.registerLoginItem) {
@@ -559,6 +561,18 @@ void AppDelegate::pruneHistory()
     }
     if (m_history)
         m_history->reload();
+}
+
+void AppDelegate::togglePanel()
+{
+    if (m_router)
+        m_router->handleHotkey();
+}
+
+void AppDelegate::openSettings()
+{
+    if (m_router)
+        m_router->openSettings();
 }
 
 bool AppDelegate::handleReopen()

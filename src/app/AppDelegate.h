@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstanceRequests.h"
 #include "app/PasteService.h"
 
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ class Workspace;
 // Creates the long-lived objects of the background application once, in a fixed order,
 // wires them together and keeps the history within its retention period. What the keys and
 // the pointer do to the panels is the router's business.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject, public InstanceRequests {
     Q_OBJECT
 public:
     struct Platform {
@@ -83,14 +84,17 @@ public:
 
     // The application was started again while running: shows the settings window, after a
     // toast when the keyboard trigger is not working.
-    bool handleReopen();
+    bool handleReopen() override;
 
     // Registers the login item once per user, at the end of the first walkthrough.
     void applyDefaultLoginItemIfNeeded();
 
     // Pastes the clip with `id`, however old, into the application in front, as if it had
     // been picked in a panel. std::nullopt when the history has no such clip.
-    std::optional<PasteService::Outcome> pasteClip(qint64 id);
+    std::optional<PasteService::Outcome> pasteClip(qint64 id) override;
+    // What the trigger does, for `vantor toggle`.
+    void togglePanel() override;
+    void openSettings() override;
 
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
@@ -103,7 +107,7 @@ public:
     SettingsModel* settingsModel() const { return m_settingsModel.get(); }
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // The shelf; absent until start() has made it.
-    ShelfViewModel* shelf() const { return m_shelf.get(); }
+    ShelfViewModel* shelf() const override { return m_shelf.get(); }
     OnboardingViewModel* onboarding() const { return m_onboarding.get(); }
 
 public Q_SLOTS:

@@ -2,8 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "shelf/ShelfViewModel.h"
-#include "panels/PanelRouter.h"
 #include "i18n/Translations.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
@@ -128,19 +126,9 @@ int runApplication(int argc, char** argv)
         showStoreFailure(error);
         return 1;
     }
-    instance.onReopen = [&delegate] { return delegate.handleReopen(); };
-    instance.onPaste = [&delegate](qint64 id) { return delegate.pasteClip(id); };
-    instance.onToggle = [&delegate] { delegate.router()->handleHotkey(); };
-    instance.onOpenSettings = [&delegate] { delegate.router()->openSettings(); };
+    instance.serve(delegate);
     if (settingsRequested)
-        delegate.router()->openSettings();
-    if (ShelfViewModel* shelf = delegate.shelf()) {
-        instance.shelf.add = [shelf](const QStringList& paths, std::function<void(const QStringList&)> done) {
-            return shelf->addPaths(paths, std::move(done));
-        };
-        instance.shelf.remove = [shelf](const QString& id) { return shelf->remove(id); };
-        instance.shelf.clear = [shelf] { shelf->clearAll(); };
-    }
+        delegate.openSettings();
     quitOnTerminationSignals(app);
     return app.exec();
 }

@@ -282,8 +282,7 @@ std::optional<QStringList> ShelfViewModel::addPaths(const QStringList& paths,
     endInsertRows();
     Q_EMIT countChanged();
     save();
-    if (onDropped)
-        onDropped();
+    Q_EMIT dropped();
     for (qsizetype i = 0; i < added.size(); ++i)
         startCopy(added.at(i), paths.at(i));
     return ids;
