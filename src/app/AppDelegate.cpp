@@ -114,9 +114,6 @@ bool AppDelegate::start(QString* error)
     createSettingsWindow();
     wireShelf();
 
-    pruneHistory();
-    m_store->pruneOrphanImages();
-
     m_maintenanceTimer.setInterval(maintenanceIntervalMs);
     connect(&m_maintenanceTimer, &QTimer::timeout, this, [self] {
         if (self)
@@ -136,20 +133,33 @@ bool AppDelegate::start(QString* error)
     // led back to the keyboard access at the next start.
     if (!m_onboarding->isActive() && m_hotkeyMonitor && !m_hotkeyMonitor->isTriggerActive())
         m_onboarding->startPermissionRepair();
-    // The panel's view takes longer to load than the rest of the start-up, better not at the
-    // first press of the trigger. Posted last, it comes after the calls that arrived during
-    // the start-up: a caller waiting for the application to answer is not held up by it.
     // A walkthrough on screen comes first; the panels are prepared after its first frame.
     m_readyAt.start();
-    if (m_onboarding->isActive() && m_topController) {
+    if (m_onboarding->isActive() && m_topController)
         QTimer::singleShot(0, this, &AppDelegate::showOnboarding);
-    } else {
-        if (m_floatController)
-            QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
-        if (m_topController)
-            QTimer::singleShot(0, m_topController.get(), &TopPanelController::prepare);
-    }
+    // Nobody waits for the rest at this moment. Done at once, it would stand in front of the
+    // calls that reach a freshly started Vantor (a second start, `vantor toggle`, the desktop
+    // asking whether it runs); a moment later it is in nobody's way. One delay, not a poll.
+    QTimer::singleShot(deferredStartUpMs, this, &AppDelegate::finishStartUp);
     return true;
+}
+
+void AppDelegate::finishStartUp()
+{
+    pruneHistory();
+    m_store->pruneOrphanImages();
+    // The panels' views take longer to make than the whole start-up, better not at the first
+    // press of the trigger; one at a time, so that what arrives meanwhile is answered between
+    // them. A trigger that comes earlier makes its panel on the spot. With a walkthrough on
+    // screen they are prepared after its first frame (showOnboarding).
+    const bool walkthroughFirst = m_onboarding->isActive() && m_topController;
+    if (m_floatController && !walkthroughFirst)
+        m_floatController->prepare();
+    QTimer::singleShot(0, this, [this, walkthroughFirst] {
+        if (m_topController && !walkthroughFirst)
+            m_topController->prepare();
+        qCInfo(lcApp) << "start-up finished" << m_readyAt.elapsed() << "ms after it was ready";
+    });
 }
 
 bool AppDelegate::createShelf(QString* error)

@@ -71,6 +71,8 @@ public:
     static constexpr int panelAfterOnboardingMs = 550;
 
     static constexpr int maintenanceIntervalMs = 60 * 60 * 1000;
+    // From the end of the start-up to the work it leaves for later (finishStartUp).
+    static constexpr int deferredStartUpMs = 250;
 
     AppDelegate(Platform platform, QString dataDirectory, QString configDirectory, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -117,6 +119,9 @@ public Q_SLOTS:
     TopPanelController* topController() const { return m_topController.get(); }
 
 private:
+    // What the first moments after the start-up need not wait for: the retention pruning and
+    // the panels' views.
+    void finishStartUp();
     bool createShelf(QString* error);
     void wireShelf();
     void createToastsAndPasting();
