@@ -6,7 +6,6 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
 #include "common/Log.h"
-#include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "onboarding/KeyboardAccessState.h"
 #include "onboarding/LoginItemDefault.h"
@@ -22,12 +21,14 @@
 #include "panels/ToastController.h"
 #include "platform/DesktopEntries.h"
 #include "platform/ImageConversion.h"
-#include "platform/KeyboardTap.h"
+#include "platform/InputObserver.h"
+#include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/ShortcutSettings.h"
 #include "platform/SoundPlayer.h"
+#include "platform/TriggerSource.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -416,34 +417,19 @@ void AppDelegate::createToastsAndPasting()
     }
     if (!m_platform.sounds)
         return;
-    QPointer<AppDelegate> self(this);
-    PasteService::Keyboard keyboard;
-    // Pasting needs the synthetic keys only, not the trigger: another program holding the
-    // trigger takes nothing from it.
-    keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->canSendKeys(); };
-    keyboard.sendPasteKeystroke = m_platform.sendPasteKeystroke;
     m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
-                                                    std::move(keyboard), [self](const QString& message) {
-                                                        if (self)
-                                                            self->showToast(message);
-                                                    });
+                                                    m_platform.keyInjector.get());
+    connect(m_pasteService.get(), &PasteService::notice, this, &AppDelegate::showToast);
     PasteService* pasteService = m_pasteService.get();
-    m_router->onPaste = [self, pasteService](const ClipItem& item) {
-        // A panel that reads its own keys was opened by the desktop's shortcut, whose keys
-        // we neither saw nor can let go of: a synthetic paste would meet them still held.
-        if (self && self->m_floatController && self->m_floatController->readsOwnKeys())
-            pasteService->copyOnly(item);
-        else
-            pasteService->paste(item);
-    };
+    m_router->onPaste = [pasteService](const ClipItem& item) { pasteService->pastePick(item); };
 }
 
 void AppDelegate::startKeyboard()
 {
-    if (!m_platform.keyboardTap)
+    if (!m_platform.triggerSource && !m_platform.inputObserver)
         return;
-    m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(
-        *m_settings, std::make_unique<EventTapEngine>(std::move(m_platform.keyboardTap)));
+    m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(*m_settings, std::move(m_platform.triggerSource),
+                                                      std::move(m_platform.inputObserver));
     HotkeyMonitor* monitor = m_hotkeyMonitor.get();
     PanelRouter* router = m_router.get();
     connect(monitor, &HotkeyMonitor::trigger, router, [this, router] {
@@ -458,9 +444,15 @@ void AppDelegate::startKeyboard()
     connect(monitor, &HotkeyMonitor::navigationKey, router, &PanelRouter::routeNavigationKey);
     connect(monitor, &HotkeyMonitor::mouseDown, router, &PanelRouter::routeMouseDown);
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
+    // Whether the keyboard brings an open panel its keys decides how the panels read them and
+    // whether a pick is pasted.
     if (FloatPanelController* floating = m_floatController.get()) {
         connect(monitor, &HotkeyMonitor::triggerActiveChanged, floating,
-                [monitor, floating] { floating->setReadsOwnKeys(!monitor->isTriggerActive()); });
+                [monitor, floating] { floating->setReadsOwnKeys(!monitor->bringsPanelKeys()); });
+    }
+    if (PasteService* pasteService = m_pasteService.get()) {
+        connect(monitor, &HotkeyMonitor::triggerActiveChanged, pasteService,
+                [monitor, pasteService] { pasteService->setTriggerKeysSeen(monitor->bringsPanelKeys()); });
     }
     connectTopPanelToKeyboard();
     // The tap decides the next key by the panel state: the router publishes it whenever a
@@ -528,7 +520,7 @@ void AppDelegate::connectTopPanelToKeyboard()
     if (top == nullptr)
         return;
     connect(monitor, &HotkeyMonitor::triggerActiveChanged, top,
-            [monitor, top] { top->setReadsOwnKeys(!monitor->isTriggerActive()); });
+            [monitor, top] { top->setReadsOwnKeys(!monitor->bringsPanelKeys()); });
     connect(monitor, &HotkeyMonitor::pointerZoneChanged, top, &TopPanelController::handlePointerZoneChanged);
     connect(monitor, &HotkeyMonitor::mouseUp, top, &TopPanelController::handleMouseUp);
     connect(top, &TopPanelController::pointerZonesChanged, monitor, &HotkeyMonitor::setPointerZones);

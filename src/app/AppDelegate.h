@@ -38,11 +38,13 @@ class ShelfStore;
 class ShelfViewModel;
 namespace platform {
 class DesktopEntries;
+class InputObserver;
+class KeyInjector;
 class KeyboardLayout;
-class KeyboardTap;
 class Pasteboard;
 class ReduceMotionSetting;
 class SoundPlayer;
+class TriggerSource;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -56,11 +58,13 @@ public:
     struct Platform {
         std::unique_ptr<platform::Pasteboard> pasteboard;
         std::unique_ptr<platform::Workspace> workspace;
-        // The rest may be left empty where a test needs no keyboard, sound or windows.
-        std::unique_ptr<platform::KeyboardTap> keyboardTap;
+        // The rest may be left empty where a test needs no keyboard, sound or windows, and
+        // each keyboard capability where the desktop lacks it.
+        std::shared_ptr<platform::TriggerSource> triggerSource;
+        std::shared_ptr<platform::InputObserver> inputObserver;
+        std::unique_ptr<platform::KeyInjector> keyInjector;
         std::unique_ptr<platform::SoundPlayer> sounds;
         std::unique_ptr<platform::WindowEffects> windowEffects;
-        std::function<void(std::optional<qint64> pid, bool terminal)> sendPasteKeystroke;
         std::unique_ptr<platform::KeyboardLayout> keyboardLayout;
         // Makes Vantor start at login; false with the reason when it could not. Left empty,
         // the end of the first walkthrough registers nothing (and remembers nothing).

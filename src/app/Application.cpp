@@ -8,7 +8,9 @@
 #include "platform/PlatformFactory.h"
 #include "platform/SoundPlayer.h"
 #include "platform/KeyboardLayout.h"
-#include "platform/KeyboardTap.h"
+#include "platform/InputObserver.h"
+#include "platform/KeyInjector.h"
+#include "platform/TriggerSource.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 
@@ -113,10 +115,11 @@ int runApplication(int argc, char** argv)
     AppDelegate::Platform desktop;
     desktop.pasteboard = backend->createPasteboard();
     desktop.workspace = backend->createWorkspace();
-    desktop.keyboardTap = backend->createKeyboardTap();
+    desktop.triggerSource = backend->createTriggerSource();
+    desktop.inputObserver = backend->createInputObserver();
+    desktop.keyInjector = backend->createKeyInjector();
     desktop.sounds = backend->createSoundPlayer();
     desktop.windowEffects = backend->createWindowEffects();
-    desktop.sendPasteKeystroke = backend->createPasteKeystroke();
     desktop.keyboardLayout = backend->createKeyboardLayout();
     AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;

@@ -28,7 +28,7 @@ KeyboardAccess keyboardAccessFrom(bool tapRunning, bool triggerHeld, TapObstacle
 KeyboardAccess keyboardAccessOf(HotkeyMonitor& monitor)
 {
     const bool running = monitor.isTapRunning();
-    const TapObstacle obstacle = running ? TapObstacle::None : monitor.engine().tap().obstacle();
+    const TapObstacle obstacle = running ? TapObstacle::None : monitor.obstacle();
     return keyboardAccessFrom(running, monitor.isTriggerActive(), obstacle);
 }
 
