@@ -238,19 +238,8 @@ void traceOnboarding(const OnboardingViewModel& model)
 
 void AppDelegate::createOnboarding()
 {
-    QPointer<AppDelegate> self(this);
-    OnboardingViewModel::Hooks hooks;
-    hooks.keyboardAccess = [self] {
-        return self && self->m_hotkeyMonitor ? keyboardAccessOf(*self->m_hotkeyMonitor)
-                                             : OnboardingTypes::KeyboardAccess::Unavailable;
-    };
-    hooks.retryKeyboardAccess = [self] {
-        if (self && self->m_hotkeyMonitor && !self->m_hotkeyMonitor->isTapRunning())
-            self->m_hotkeyMonitor->requestAccessibility();
-    };
-    if (!platform::ShortcutSettings::commandForSession().isEmpty())
-        hooks.openShortcutSettings = [] { return platform::ShortcutSettings::open(); };
-    m_onboarding = std::make_unique<OnboardingViewModel>(*m_settings, std::move(hooks),
+    m_onboardingKeyboard = std::make_unique<MonitorKeyboardAccess>();
+    m_onboarding = std::make_unique<OnboardingViewModel>(*m_settings, m_onboardingKeyboard.get(),
                                                          OnboardingDemo::rows(*m_platform.workspace));
     connect(m_onboarding.get(), &OnboardingViewModel::finished, this, &AppDelegate::finishOnboarding);
     traceOnboarding(*m_onboarding);
@@ -431,6 +420,7 @@ void AppDelegate::startKeyboard()
     m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(*m_settings, std::move(m_platform.triggerSource),
                                                       std::move(m_platform.inputObserver));
     HotkeyMonitor* monitor = m_hotkeyMonitor.get();
+    m_onboardingKeyboard->attach(monitor);
     PanelRouter* router = m_router.get();
     connect(monitor, &HotkeyMonitor::trigger, router, [this, router] {
         // While a new version is shown in the settings window, the trigger brings it to the

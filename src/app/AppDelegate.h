@@ -29,6 +29,7 @@ class SettingsStore;
 class FloatPanelController;
 class TopPanelController;
 class HotkeyMonitor;
+class MonitorKeyboardAccess;
 class OnboardingViewModel;
 class PanelContentModel;
 class PanelRouter;
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<PanelContentModel> m_topContent;
     std::unique_ptr<TopPanelController> m_topController;
     std::unique_ptr<HotkeyMonitor> m_hotkeyMonitor;
+    std::unique_ptr<MonitorKeyboardAccess> m_onboardingKeyboard;
     std::unique_ptr<OnboardingViewModel> m_onboarding;
     QTimer m_maintenanceTimer;
     // Started when the start-up is done.
