@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/Scheduler.h"
 #include "onboarding/OnboardingTypes.h"
-#include "panels/Scheduler.h"
 
 #include <QObject>
 #include <QStringList>
