@@ -1,6 +1,6 @@
 #include "settings/AutostartEntry.h"
 
-#include "platform/AutostartEntry.h"
+#include "platform/AutostartDesktopFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
