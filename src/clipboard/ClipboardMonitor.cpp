@@ -242,7 +242,7 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, const QString& 
         const std::optional<QByteArray> checked = toPng ? toPng(data, mimeType) : std::nullopt;
         if (!checked)
             return;
-        const QByteArray png = *checked;
+        const QByteArray& png = *checked;
         ClipItem item;
         item.category = ClipCategory::Image;
         item.text = imageIdentity(png);
