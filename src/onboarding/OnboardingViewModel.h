@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/Scheduler.h"
 #include "onboarding/KeyboardAccessState.h"
 #include "onboarding/OnboardingTypes.h"
-#include "panels/Scheduler.h"
 
 #include <QObject>
 #include <QStringList>

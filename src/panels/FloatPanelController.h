@@ -6,7 +6,7 @@
 #include "panels/Panel.h"
 #include "panels/PanelKeyboard.h"
 #include "panels/PanelSessionState.h"
-#include "panels/Scheduler.h"
+#include "common/Scheduler.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "platform/x11/X11Backend.h"
 
-#include "platform/x11/CanberraSoundPlayer.h"
+#include "platform/sound/CanberraSoundPlayer.h"
 #include "platform/x11/X11KeyInjector.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11KeyboardTap.h"
