@@ -92,16 +92,14 @@ bool AppDelegate::start(QString* error)
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
     m_router = std::make_unique<PanelRouter>(*m_settings, [] { return QCursor::pos(); });
     createOnboarding();
-    // New clips reach the list only while someone looks at it; a panel reloads it when it
-    // opens.
-    QPointer<AppDelegate> self(this);
-    m_monitor->onNewItem = [self](const ClipItem&) {
-        if (self && (self->m_router->isAnyOpen() || self->m_onboarding->isActive()))
-            self->m_history->reload();
-    };
+    // Every stored copy takes its place in the history at once: the history is current
+    // whenever a panel opens, without reading it again.
+    ClipHistory* history = m_history.get();
+    connect(m_monitor.get(), &ClipboardMonitor::recorded, history,
+            [history](qint64, const ClipItem& clip) { history->refreshClip(clip); });
     // The walkthrough's try-out celebrates the first copy.
     connect(m_monitor.get(), &ClipboardMonitor::recorded, m_onboarding.get(), &OnboardingViewModel::handleFirstClip);
-    ClipHistory* history = m_history.get();
+    QPointer<AppDelegate> self(this);
     connect(m_monitor.get(), &ClipboardMonitor::storeProblemChanged, this, [self, history](const QString& problem) {
         history->setWriteProblem(problem);
         if (self && !problem.isEmpty())
@@ -542,17 +540,9 @@ std::optional<PasteService::Outcome> AppDelegate::pasteClip(qint64 id)
 void AppDelegate::pruneHistory()
 {
     const std::optional<QDateTime> cutoff = vantor::cutoff(m_settings->historyDuration(), QDateTime::currentDateTime());
-    if (!cutoff)
-        return;
-    if (m_store) {
-        try {
-            m_store->prune(*cutoff);
-        } catch (const StoreError&) {
-            // Pruning is retried at the next tick; the history stays as it was.
-        }
-    }
-    if (m_history)
-        m_history->reload();
+    // A failed pruning is retried at the next tick.
+    if (cutoff && m_history)
+        m_history->prune(*cutoff);
 }
 
 void AppDelegate::togglePanel()

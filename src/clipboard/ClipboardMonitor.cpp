@@ -299,9 +299,7 @@ void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
     }
     if (changeCount == m_newestRecordedChange)
         m_newestRecorded.append(stored);
-    if (onNewItem)
-        onNewItem(stored);
-    Q_EMIT recorded(changeCount);
+    Q_EMIT recorded(changeCount, stored);
 }
 
 QList<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const

@@ -103,7 +103,7 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_session.reset(true);
     m_session.setSearchQuery(QString());
     m_session.setCategoryFilter(std::nullopt);
-    m_history.reload();
+    m_history.reloadIfUnreadable();
 
     const FloatPanelPlacement::Placement placement
         = FloatPanelPlacement::place(globalPosition, screen->availableGeometry(), sizeFromSettings(m_settings));
