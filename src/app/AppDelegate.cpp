@@ -305,7 +305,16 @@ void AppDelegate::finishOnboarding()
 
 void AppDelegate::applyDefaultLoginItemIfNeeded()
 {
-    vantor::applyDefaultLoginItemIfNeeded(*m_settings, m_platform.registerLoginItem);
+    // Start at login is turned on through the same entry as the settings window's switch.
+    AutostartEntry* entry = m_autostart.get();
+    if (entry == nullptr)
+        return;
+    vantor::applyDefaultLoginItemIfNeeded(*m_settings, [entry](QString* error) {
+        const AutostartEntry::Outcome outcome = entry->setEnabled(true);
+        if (!outcome.ok && error)
+            *error = outcome.error;
+        return outcome.ok;
+    });
 }
 
 void AppDelegate::replayOnboarding()
@@ -466,16 +475,6 @@ void AppDelegate::createSettingsWindow()
                                                       QCoreApplication::applicationVersion());
     m_settingsModel->offerOnboardingReplay();
     connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);
-    // The end of the first walkthrough turns on start at login through the same entry as the
-    // settings window's switch.
-    if (!m_platform.registerLoginItem) {
-        m_platform.registerLoginItem = [entry = m_autostart.get()](QString* error) {
-            const AutostartEntry::Outcome outcome = entry->setEnabled(true);
-            if (!outcome.ok && error)
-                *error = outcome.error;
-            return outcome.ok;
-        };
-    }
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)
         return;

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,9 +66,6 @@ public:
         std::unique_ptr<platform::SoundPlayer> sounds;
         std::unique_ptr<platform::WindowEffects> windowEffects;
         std::unique_ptr<platform::KeyboardLayout> keyboardLayout;
-        // Makes Vantor start at login; false with the reason when it could not. Left empty,
-        // the end of the first walkthrough registers nothing (and remembers nothing).
-        std::function<bool(QString* error)> registerLoginItem;
     };
 
     // From the end of a walkthrough to the opening of the panel that ends it.
