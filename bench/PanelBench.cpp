@@ -19,6 +19,7 @@
 #include "panels/PanelContentModel.h"
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelTabSource.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "settings/AppSettings.h"
@@ -170,7 +171,8 @@ int main(int argc, char** argv)
     // Made after the panel, which reads its session, but given up after it, as the application
     // does: a view that outlived its model would run its bindings against nothing.
     std::optional<vantor::PanelContentModel> content;
-    vantor::FloatPanelController controller(engine, effects, history, tabs, settings, workspace, [] { return false; });
+    const vantor::platform::FakeReducedMotion reducedMotion;
+    vantor::FloatPanelController controller(engine, effects, history, tabs, settings, workspace, reducedMotion);
     content.emplace(history, tabs, presentation, controller.session());
     controller.setContentModel(&*content);
     if (qEnvironmentVariableIsSet("PANEL_BENCH_STUB"))

@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "i18n/Translations.h"
 #include "platform/DesktopEntries.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/AutostartEntry.h"
 #include "settings/SettingsStore.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv)
     vantor::UpdateChecker updates(settings, QStringLiteral("0.1.0"));
     // The application's engine exists before the window is asked for: the panels use it.
     QQmlEngine engine;
-    vantor::SettingsWindowController controller(engine, model, updates);
+    vantor::platform::FakeWorkspace workspace;
+    vantor::SettingsWindowController controller(engine, model, updates, workspace);
     settle(300);
     malloc_trim(0);
     const qint64 idle = residentKiB();

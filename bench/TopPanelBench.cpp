@@ -15,13 +15,14 @@
 #include "panels/PanelImageProvider.h"
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelController.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/x11/X11Backend.h"
+#include "platform/x11/X11Workspace.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QScreen>
@@ -100,7 +101,8 @@ int main(int argc, char** argv)
     vantor::ClipStore store(dir.path() + QStringLiteral("/data"));
     vantor::SettingsStore settingsStore(dir.path() + QStringLiteral("/config"));
     vantor::AppSettings settings(settingsStore);
-    vantor::platform::FakeWorkspace workspace;
+    // The real one: the panel asks it where the pointer is.
+    vantor::platform::X11Workspace workspace;
     vantor::platform::X11WindowEffects effects;
     vantor::ClipHistory history(store);
     vantor::PanelTabs tabs(history);
@@ -110,8 +112,8 @@ int main(int argc, char** argv)
     // Made after the panel, which reads its session, but given up after it, as the application
     // does: a view that outlived its model would run its bindings against nothing.
     std::optional<vantor::PanelContentModel> content;
-    vantor::TopPanelController controller(engine, effects, history, tabs, settings, workspace, [] { return false; },
-                                          [] { return QCursor::pos(); });
+    const vantor::platform::FakeReducedMotion reducedMotion;
+    vantor::TopPanelController controller(engine, effects, history, tabs, settings, workspace, reducedMotion);
     content.emplace(history, tabs, presentation, controller.session());
     controller.setContentModel(&*content);
 

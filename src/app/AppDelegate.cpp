@@ -43,7 +43,6 @@
 #include "shelf/ShelfViewModel.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QQmlEngine>
@@ -90,7 +89,7 @@ bool AppDelegate::start(QString* error)
     m_tabs = std::make_unique<PanelTabs>(*m_history);
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
-    m_router = std::make_unique<PanelRouter>(*m_settings, [] { return QCursor::pos(); });
+    m_router = std::make_unique<PanelRouter>(*m_settings, *m_platform.workspace);
     createOnboarding();
     // Every stored copy takes its place in the history at once: the history is current
     // whenever a panel opens, without reading it again.
@@ -241,16 +240,12 @@ void AppDelegate::createOnboarding()
                                                          OnboardingDemo::rows(*m_platform.workspace));
     connect(m_onboarding.get(), &OnboardingViewModel::finished, this, &AppDelegate::finishOnboarding);
     traceOnboarding(*m_onboarding);
-    // During the first-run walkthrough the trigger opens no panel: it counts as the try-out.
-    // The repair walkthrough leaves it alone: `vantor toggle`, bound while the trigger is
-    // taken, must open the panel then.
     OnboardingViewModel* onboarding = m_onboarding.get();
-    m_router->takeTrigger = [onboarding] {
-        if (!onboarding->isActive() || onboarding->isRepairOnly())
-            return false;
-        onboarding->handleFirstClip();
-        return true;
-    };
+    PanelRouter* router = m_router.get();
+    connect(onboarding, &OnboardingViewModel::flowChanged, router,
+            [onboarding, router] { router->setTriggerDiverted(onboarding->takesTrigger()); });
+    router->setTriggerDiverted(onboarding->takesTrigger());
+    connect(router, &PanelRouter::triggerDiverted, onboarding, &OnboardingViewModel::handleFirstClip);
 }
 
 void AppDelegate::wireOnboardingToKeyboard()
@@ -341,36 +336,29 @@ void AppDelegate::createTopPanel()
     if (!m_platform.windowEffects)
         return;
     createViews();
-    platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
-    m_topController = std::make_unique<TopPanelController>(
-        *m_qmlEngine, *m_platform.windowEffects, *m_history, *m_tabs, *m_settings, *m_platform.workspace,
-        [reduceMotion] { return reduceMotion->isOn(); }, [] { return QCursor::pos(); });
+    m_topController = std::make_unique<TopPanelController>(*m_qmlEngine, *m_platform.windowEffects, *m_history,
+                                                           *m_tabs, *m_settings, *m_platform.workspace,
+                                                           *m_reduceMotion);
     TopPanelController* controller = m_topController.get();
-    m_topContent = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation, controller->session());
+    m_topContent = createContent(*controller);
     controller->setContentModel(m_topContent.get());
-    m_topContent->setShelf(m_shelf.get());
     // Files dropped on the strip or the open panel go onto the shelf.
-    controller->onFilesDropped = [shelf = m_shelf.get()](const QList<QUrl>& urls) { shelf->addUrls(urls); };
-    connect(m_topContent.get(), &PanelContentModel::activateItem, controller, &TopPanelController::activateItem);
-    connect(m_topContent.get(), &PanelContentModel::openSettingsRequested, controller,
-            &TopPanelController::openSettings);
-    connect(m_topContent.get(), &PanelContentModel::clearHistoryRequested, m_history.get(),
-            &ClipHistory::clearHistory);
-    PanelRouter* router = m_router.get();
-    controller->onActivateItem = [router](const ClipItem& item) { router->activateItem(item); };
-    controller->onOpenSettings = [router] { router->openSettings(); };
-    controller->onEscapeKey = [router] { router->handleEscape(); };
-    controller->onTriggerKey = [router] { router->handleHotkey(); };
+    connect(controller, &TopPanelController::filesDropped, m_shelf.get(), &ShelfViewModel::addUrls);
     // Until a tap holds the trigger, the panel reads its own keys (see startKeyboard).
     controller->setReadsOwnKeys(true);
-    // Turning the panel off stops its hovering, clicks, trigger and drops at once.
-    AppSettings* settings = m_settings.get();
-    connect(settings, &AppSettings::changed, controller, [settings, controller](const QString& key) {
-        if (key == SettingsKey::notchActive)
-            controller->setActive(settings->notchActive());
-    });
     controller->start();
     m_router->setTopPanel(controller);
+}
+
+// The content view's requests go through its panel; clearing the history is the history's.
+std::unique_ptr<PanelContentModel> AppDelegate::createContent(Panel& panel)
+{
+    auto content = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation, panel.session());
+    content->setShelf(m_shelf.get());
+    connect(content.get(), &PanelContentModel::activateItem, &panel, &Panel::itemActivated);
+    connect(content.get(), &PanelContentModel::openSettingsRequested, &panel, &Panel::settingsRequested);
+    connect(content.get(), &PanelContentModel::clearHistoryRequested, m_history.get(), &ClipHistory::clearHistory);
+    return content;
 }
 
 void AppDelegate::createFloatingPanel()
@@ -378,46 +366,30 @@ void AppDelegate::createFloatingPanel()
     if (!m_platform.windowEffects)
         return;
     createViews();
-    platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
-    m_floatController = std::make_unique<FloatPanelController>(
-        *m_qmlEngine, *m_platform.windowEffects, *m_history, *m_tabs, *m_settings, *m_platform.workspace,
-        [reduceMotion] { return reduceMotion->isOn(); });
-    m_floatContent = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation,
-                                                         m_floatController->session());
-    m_floatContent->setShelf(m_shelf.get());
-    m_floatController->setContentModel(m_floatContent.get());
+    m_floatController = std::make_unique<FloatPanelController>(*m_qmlEngine, *m_platform.windowEffects, *m_history,
+                                                               *m_tabs, *m_settings, *m_platform.workspace,
+                                                               *m_reduceMotion);
     FloatPanelController* controller = m_floatController.get();
-    connect(m_floatContent.get(), &PanelContentModel::activateItem, controller, &FloatPanelController::activateItem);
-    connect(m_floatContent.get(), &PanelContentModel::openSettingsRequested, controller,
-            &FloatPanelController::openSettings);
-    connect(m_floatContent.get(), &PanelContentModel::clearHistoryRequested, m_history.get(),
-            &ClipHistory::clearHistory);
-
-    PanelRouter* router = m_router.get();
-    m_floatController->onActivateItem = [router](const ClipItem& item) { router->activateItem(item); };
-    // The settings window comes later; until then the button only closes the panel.
-    m_floatController->onOpenSettings = [router] { router->openSettings(); };
-    m_floatController->onEscapeKey = [router] { router->handleEscape(); };
-    m_floatController->onTriggerKey = [router] { router->handleHotkey(); };
+    m_floatContent = createContent(*controller);
+    controller->setContentModel(m_floatContent.get());
     // Until a tap holds the trigger, the panel reads its own keys (see startKeyboard).
-    m_floatController->setReadsOwnKeys(true);
+    controller->setReadsOwnKeys(true);
     m_router->setFloatPanel(controller);
 }
 
 void AppDelegate::createToastsAndPasting()
 {
     if (m_platform.windowEffects) {
-        platform::ReduceMotionSetting* reduceMotion = m_reduceMotion.get();
         m_toastController = std::make_unique<ToastController>(*m_qmlEngine, *m_platform.windowEffects,
-                                                              [reduceMotion] { return reduceMotion->isOn(); });
+                                                              *m_platform.workspace, *m_reduceMotion);
     }
     if (!m_platform.sounds)
         return;
     m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
                                                     m_platform.keyInjector.get());
     connect(m_pasteService.get(), &PasteService::notice, this, &AppDelegate::showToast);
-    PasteService* pasteService = m_pasteService.get();
-    m_router->onPaste = [pasteService](const ClipItem& item) { pasteService->pastePick(item); };
+    connect(m_router.get(), &PanelRouter::pasteRequested, m_pasteService.get(), &PasteService::paste);
+    connect(m_router.get(), &PanelRouter::copyRequested, m_pasteService.get(), &PasteService::copyOnly);
 }
 
 void AppDelegate::startKeyboard()
@@ -447,10 +419,6 @@ void AppDelegate::startKeyboard()
         connect(monitor, &HotkeyMonitor::triggerActiveChanged, floating,
                 [monitor, floating] { floating->setReadsOwnKeys(!monitor->bringsPanelKeys()); });
     }
-    if (PasteService* pasteService = m_pasteService.get()) {
-        connect(monitor, &HotkeyMonitor::triggerActiveChanged, pasteService,
-                [monitor, pasteService] { pasteService->setTriggerKeysSeen(monitor->bringsPanelKeys()); });
-    }
     connectTopPanelToKeyboard();
     // The tap decides the next key by the panel state: the router publishes it whenever a
     // panel opens or closes or its search field gains or loses focus.
@@ -478,18 +446,9 @@ void AppDelegate::createSettingsWindow()
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)
         return;
-    m_settingsWindow = std::make_unique<SettingsWindowController>(*m_qmlEngine, *m_settingsModel, *m_updateChecker);
-    SettingsWindowController* window = m_settingsWindow.get();
-    m_router->onShowSettings = [window] { window->show(); };
-    // The floating panel follows its look while it is open, so the window's sliders show
-    // their effect on it at once.
-    if (FloatPanelController* floating = m_floatController.get()) {
-        connect(m_settings.get(), &AppSettings::changed, floating, [floating](const QString& key) {
-            if (key == SettingsKey::cursorTransparency || key == SettingsKey::cursorExtraHeight
-                || key == SettingsKey::panelSize)
-                floating->followAppearance();
-        });
-    }
+    m_settingsWindow = std::make_unique<SettingsWindowController>(*m_qmlEngine, *m_settingsModel, *m_updateChecker,
+                                                                  *m_platform.workspace);
+    connect(m_router.get(), &PanelRouter::settingsRequested, m_settingsWindow.get(), &SettingsWindowController::show);
 }
 
 void AppDelegate::attachSettingsToKeyboard()

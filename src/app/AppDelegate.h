@@ -30,6 +30,7 @@ class TopPanelController;
 class HotkeyMonitor;
 class MonitorKeyboardAccess;
 class OnboardingViewModel;
+class Panel;
 class PanelContentModel;
 class PanelRouter;
 class PanelTabs;
@@ -129,6 +130,7 @@ private:
     void createViews();
     void createFloatingPanel();
     void createTopPanel();
+    std::unique_ptr<PanelContentModel> createContent(Panel& panel);
     void connectTopPanelToKeyboard();
     void startKeyboard();
     void createSettingsWindow();

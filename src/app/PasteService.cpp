@@ -83,14 +83,6 @@ void PasteService::copyOnly(ClipItem item)
     }
 }
 
-void PasteService::pastePick(ClipItem item)
-{
-    if (m_triggerKeysSeen)
-        paste(std::move(item));
-    else
-        copyOnly(std::move(item));
-}
-
 void PasteService::playTok()
 {
     if (m_settings.soundOnPaste())

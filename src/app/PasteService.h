@@ -36,19 +36,10 @@ public:
         ClipboardRefused, // the clipboard could not be taken: nothing changed
     };
 
-    // Takes the clip by value: the write reloads the list the caller may have taken it from.
+    // Takes the clip by value: the write changes the list the caller may have taken it from.
     Outcome paste(ClipItem item);
     // Puts the clip on the clipboard without pasting it, with the "copied only" notice.
     void copyOnly(ClipItem item);
-
-    // A clip picked in an open panel: pasted, or copied only while the keys that opened the
-    // panel are not seen (setTriggerKeysSeen).
-    void pastePick(ClipItem item);
-    // Whether the keys that open a panel are seen, and let go of before a pick is pasted.
-    // A panel opened by the desktop's shortcut (`vantor toggle`) may meet its keys still
-    // held, and a synthetic paste would then arrive as another combination, so its picks
-    // are copied only. Initially false.
-    void setTriggerKeysSeen(bool seen) { m_triggerKeysSeen = seen; }
 
     // The sound the shelf plays when files land on it.
     void playDropSound();
@@ -69,7 +60,6 @@ private:
     platform::Workspace& m_workspace;
     platform::SoundPlayer& m_sounds;
     platform::KeyInjector* const m_keys;
-    bool m_triggerKeysSeen = false;
 };
 
 } // namespace vantor

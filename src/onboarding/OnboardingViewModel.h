@@ -66,6 +66,10 @@ public:
     bool isActive() const { return m_active; }
     Step step() const { return m_step; }
     bool isRepairOnly() const { return m_repairOnly; }
+    // Whether the trigger counts as the try-out instead of opening a panel: during the
+    // first-run walkthrough. The repair walkthrough leaves it alone, as `vantor toggle`,
+    // bound while the trigger is taken, must open the panel then. Follows flowChanged.
+    bool takesTrigger() const { return m_active && !m_repairOnly; }
     bool permissionGranted() const { return m_permissionGranted; }
     KeyboardAccess keyboardAccess() const { return m_access; }
     bool canOpenShortcutSettings() const { return m_keyboard && m_keyboard->canOpenShortcutSettings(); }

@@ -3,8 +3,9 @@
 
 #include "clipboard/ClipHistory.h"
 #include "panels/PanelTabSource.h"
-#include "panels/FloatPanelPlacement.h"
 #include "panels/OverlayWindow.h"
+#include "platform/ReducedMotion.h"
+#include "platform/ScreenChoice.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -49,19 +50,22 @@ QSizeF sizeFromSettings(const AppSettings& settings)
 
 FloatPanelController::FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects,
                                            ClipHistory& history, const PanelTabs& tabs, AppSettings& settings,
-                                           platform::Workspace& workspace, std::function<bool()> reduceMotion,
-                                           Scheduler* scheduler, QObject* parent)
+                                           platform::Workspace& workspace,
+                                           const platform::ReducedMotion& reducedMotion, Scheduler* scheduler,
+                                           QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
-      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)),
+      m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_state(sizeFromSettings(settings)),
-      m_contentSource(defaultContentSource()), m_keyboard(effects, QStringLiteral("the floating panel"), keyboardHandlers())
+      m_contentSource(defaultContentSource()),
+      m_keyboard(effects, settings, m_session, *this, QStringLiteral("the floating panel"))
 {
-    connect(&m_keyboard, &PanelKeyboard::changed, this, &Panel::keyboardChanged);
+    followKeyboard(m_keyboard);
     connect(&m_state, &FloatPanelState::isOpenChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::anchorChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::sizeChanged, this, &FloatPanelController::syncView);
     connect(&m_state, &FloatPanelState::reducedMotionChanged, this, &FloatPanelController::syncView);
     connect(&m_session, &PanelSessionState::activeTabChanged, &m_keyboard, &PanelKeyboard::updatePointerGrab);
+    followSettings();
     watchScreens();
 }
 
@@ -73,22 +77,18 @@ FloatPanelController::~FloatPanelController()
     }
 }
 
-QScreen* FloatPanelController::screenAt(QPoint position)
+FloatPanelPlacement::Placement FloatPanelController::placementOn(const QScreen& screen) const
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        if (screen->geometry().contains(position))
-            return screen;
-    }
-    return QGuiApplication::primaryScreen();
+    const QRectF area = screen.availableGeometry();
+    const QSizeF size = sizeFromSettings(m_settings);
+    return m_openedAt ? FloatPanelPlacement::place(*m_openedAt, area, size) : FloatPanelPlacement::centred(area, size);
 }
 
 void FloatPanelController::open(const PanelOpening& opening)
 {
     if (m_open)
         return;
-    const QPoint globalPosition = opening.pointer;
-    QScreen* screen = screenAt(globalPosition);
+    QScreen* screen = platform::ScreenChoice::inUse(m_workspace, opening.pointer);
     if (screen == nullptr)
         return;
     if (!m_panel)
@@ -105,10 +105,10 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_session.setCategoryFilter(std::nullopt);
     m_history.reloadIfUnreadable();
 
-    const FloatPanelPlacement::Placement placement
-        = FloatPanelPlacement::place(globalPosition, screen->availableGeometry(), sizeFromSettings(m_settings));
+    m_openedAt = opening.pointer;
+    m_openedOn = screen;
+    const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
-    m_openedAt = globalPosition;
     m_transparency = m_settings.cursorTransparency();
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
@@ -118,7 +118,7 @@ void FloatPanelController::open(const PanelOpening& opening)
         m_scheduler.cancel(*std::exchange(m_orderOutTask, std::nullopt));
     m_open = true;
     Q_EMIT openChanged();
-    m_panel->setGeometry(placement.window);
+    m_panel->place(placement.window);
     m_panel->show();
     m_panel->raise();
     syncView();
@@ -148,23 +148,32 @@ void FloatPanelController::prepare()
 
 void FloatPanelController::followAppearance()
 {
-    QScreen* screen = m_open && m_panel ? screenAt(m_openedAt) : nullptr;
+    const QScreen* screen = m_open && m_panel ? m_openedOn.data() : nullptr;
     if (screen == nullptr)
         return;
-    const FloatPanelPlacement::Placement placement
-        = FloatPanelPlacement::place(m_openedAt, screen->availableGeometry(), sizeFromSettings(m_settings));
+    const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
     m_transparency = m_settings.cursorTransparency();
     m_state.setSize(placement.panel.size());
     m_state.setAnchor(placement.anchor);
-    m_panel->setGeometry(placement.window);
+    m_panel->place(placement.window);
     syncView();
+}
+
+// The settings window's sliders show their effect on the open panel at once.
+void FloatPanelController::followSettings()
+{
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString& key) {
+        if (key == SettingsKey::cursorTransparency || key == SettingsKey::cursorExtraHeight
+            || key == SettingsKey::panelSize)
+            followAppearance();
+    });
 }
 
 void FloatPanelController::finishOpening()
 {
     m_openTask.reset();
-    m_state.setOpen(true, m_reduceMotion());
+    m_state.setOpen(true, m_reducedMotion.isOn());
 }
 
 void FloatPanelController::setDragInProgress(bool dragging)
@@ -188,16 +197,16 @@ void FloatPanelController::close()
         m_scheduler.cancel(*std::exchange(m_openTask, std::nullopt));
     // Keys typed from now on belong to the application in front again.
     m_keyboard.release();
-    m_state.setOpen(false, m_reduceMotion());
-    const std::optional<quint64> taken = std::exchange(m_previousWindow, std::nullopt);
+    m_state.setOpen(false, m_reducedMotion.isOn());
+    const platform::WindowHandle taken = std::exchange(m_previousWindow, {});
     m_orderOutTask = m_scheduler.runAfter(orderOutDelay, [this, taken] {
         m_orderOutTask.reset();
-        const quint64 panelWindow = m_panel->winId();
+        const platform::WindowHandle panelWindow = m_workspace.handleOf(*m_panel);
         orderOut();
         // Only a window manager that gave the panel the focus after all needs this; the
         // focus is not taken from a window the user has chosen meanwhile.
-        if (taken && m_workspace.activeWindow() == panelWindow)
-            m_workspace.activateWindow(*taken);
+        if (!taken.isNull() && m_workspace.activeWindow() == panelWindow)
+            m_workspace.activateWindow(taken);
     });
 }
 
@@ -206,15 +215,12 @@ void FloatPanelController::orderOut()
     m_panel->hide();
 }
 
-std::optional<quint64> FloatPanelController::windowToRestore() const
+platform::WindowHandle FloatPanelController::windowToRestore() const
 {
     const std::optional<platform::RunningApplication> front = m_workspace.frontmostApplication();
     if (front && front->pid == m_workspace.ownPid())
-        return std::nullopt;
-    const quint64 active = m_workspace.activeWindow();
-    if (active == 0)
-        return std::nullopt;
-    return active;
+        return {};
+    return m_workspace.activeWindow();
 }
 
 bool FloatPanelController::handleNavigation(NavKey key)
@@ -223,7 +229,7 @@ bool FloatPanelController::handleNavigation(NavKey key)
         return false;
     return m_session.handleNavigation(
         key, [this](PanelSessionState::Tab tab) { return m_session.navigationItems(m_tabs, tab); },
-        [this](const ClipItem& item) { activateItem(item); });
+        [this](const ClipItem& item) { Q_EMIT itemActivated(item); });
 }
 
 void FloatPanelController::handleGlobalMouseDown(int button, QPoint globalPosition)
@@ -242,18 +248,6 @@ bool FloatPanelController::containsInPanel(QPoint globalPosition) const
     QPainterPath panel;
     panel.addRoundedRect(m_panelRect, cornerRadius, cornerRadius);
     return panel.contains(QPointF(globalPosition) + QPointF(0.5, 0.5));
-}
-
-void FloatPanelController::activateItem(const ClipItem& item)
-{
-    if (onActivateItem)
-        onActivateItem(item);
-}
-
-void FloatPanelController::openSettings()
-{
-    if (onOpenSettings)
-        onOpenSettings();
 }
 
 void FloatPanelController::setContentModel(QObject* model)
@@ -327,27 +321,9 @@ void FloatPanelController::syncView()
     view->setProperty("open", m_state.isOpen());
 }
 
-PanelKeyboard::Handlers FloatPanelController::keyboardHandlers()
+bool FloatPanelController::leavesPointerFree() const
 {
-    PanelKeyboard::Handlers handlers;
-    handlers.isOpen = [this] { return m_open; };
-    handlers.searchFocused = [this] { return m_session.isSearchFocused(); };
-    handlers.hotkey = [this] { return m_settings.hotkey(); };
-    handlers.navigate = [this](NavKey key) { handleNavigation(key); };
-    handlers.escape = [this] {
-        if (onEscapeKey)
-            onEscapeKey();
-    };
-    handlers.trigger = [this] {
-        if (onTriggerKey)
-            onTriggerKey();
-    };
-    handlers.containsInPanel = [this](QPoint global) { return containsInPanel(global); };
-    handlers.clickElsewhere = [this](int button, QPoint global) { handleGlobalMouseDown(button, global); };
-    // On the Shelf tab a pointer grab would stop files being dragged from other windows onto
-    // the panel.
-    handlers.pointerFree = [this] { return m_session.activeTab() == PanelSessionState::Tab::Shelf; };
-    return handlers;
+    return m_session.activeTab() == PanelSessionState::Tab::Shelf;
 }
 
 void FloatPanelController::watchScreens()

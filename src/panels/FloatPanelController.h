@@ -2,11 +2,13 @@
 
 #include "clipboard/ClipItem.h"
 #include "keyboard/NavKey.h"
+#include "panels/FloatPanelPlacement.h"
 #include "panels/FloatPanelState.h"
 #include "panels/Panel.h"
 #include "panels/PanelKeyboard.h"
 #include "panels/PanelSessionState.h"
 #include "common/Scheduler.h"
+#include "platform/WindowHandle.h"
 
 #include <QObject>
 #include <QPoint>
@@ -15,7 +17,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,7 @@ class ClipHistory;
 class PanelTabs;
 class OverlayWindow;
 namespace platform {
+class ReducedMotion;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -41,20 +43,21 @@ class Workspace;
 // through the application (handleNavigation, close, handleGlobalMouseDown). Without a tap
 // that holds the trigger (setReadsOwnKeys) it reads them from its own window instead.
 // Until its window holds the keyboard it acts on no key: the keys still reach the
-// application in front.
+// application in front. It follows the appearance settings while open.
 // Main thread only.
-class FloatPanelController final : public Panel {
+class FloatPanelController final : public Panel, private PanelKeyboard::Owner {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds closeAnimationTime{180};
     // From close() until the window is taken off the screen.
     static constexpr std::chrono::milliseconds orderOutDelay{250};
 
-    // `reduceMotion` is asked at every opening and closing. Without a scheduler the
+    // `reducedMotion` is asked at every opening and closing. Without a scheduler the
     // controller runs its timers on the event loop.
     FloatPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                          const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                         std::function<bool()> reduceMotion, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+                         const platform::ReducedMotion& reducedMotion, Scheduler* scheduler = nullptr,
+                         QObject* parent = nullptr);
     ~FloatPanelController() override;
 
     const FloatPanelState& state() const { return m_state; }
@@ -64,8 +67,9 @@ public:
     // Open from open() until close(); the view's state follows one event-loop turn later.
     bool isOpen() const override { return m_open; }
 
-    // Opens the panel at the pointer position (global screen coordinates); it is always
-    // driven from the keyboard. Does nothing while open.
+    // Opens the panel at the pointer position (global screen coordinates); where that is not
+    // known, in the middle of the screen that shows the active window. It is always driven
+    // from the keyboard. Does nothing while open.
     void open(const PanelOpening& opening) override;
     void open(QPoint globalPosition) { open(PanelOpening{globalPosition, true}); }
     // Closes the panel; does nothing while closed. While a drag out of the panel runs, the
@@ -101,13 +105,9 @@ public:
     // through its own keyboard grab, and holds the pointer too, to see clicks elsewhere.
     // As the grab hides every key from the desktop, the shortcut that opened the panel
     // cannot reach the desktop again: the trigger's key combination typed into the panel
-    // closes it (onTriggerKey). Applies from the next opening.
+    // closes it (triggerPressed). Applies from the next opening.
     void setReadsOwnKeys(bool reads) { m_keyboard.setReadsOwnKeys(reads); }
-    bool readsOwnKeys() const { return m_keyboard.readsOwnKeys(); }
-
-    // Picking a clip or the settings button in the panel's content.
-    Q_SLOT void activateItem(const vantor::ClipItem& item);
-    Q_SLOT void openSettings();
+    bool readsOwnKeys() const override { return m_keyboard.readsOwnKeys(); }
 
     // The object the content view works through; handed to it as `contentModel`. Without
     // one the panel shows no content, so it is set before the first opening.
@@ -118,7 +118,7 @@ public:
     QUrl contentSource() const { return m_contentSource; }
 
     // While open: takes over a changed transparency, size or extra height at once, placed
-    // again for the pointer position it was opened at.
+    // again as at its opening. Done by itself when those settings change.
     void followAppearance();
 
     // The drawn panel of the latest opening, in global screen coordinates.
@@ -126,14 +126,8 @@ public:
     // The window, absent until the first opening and then kept.
     OverlayWindow* panel() const { return m_panel.get(); }
 
-    std::function<void(const ClipItem&)> onActivateItem;
-    std::function<void()> onOpenSettings;
-    // Keys the panel reads itself (setReadsOwnKeys): Escape, and the trigger's combination.
-    std::function<void()> onEscapeKey;
-    std::function<void()> onTriggerKey;
-
 private:
-    static QScreen* screenAt(QPoint position);
+    FloatPanelPlacement::Placement placementOn(const QScreen& screen) const;
     void createPanel();
     // Whether the window shows the panel: its view and the content view in it loaded.
     bool viewLoaded() const;
@@ -144,11 +138,15 @@ private:
     void syncView();
     void finishOpening();
     void orderOut();
-    PanelKeyboard::Handlers keyboardHandlers();
+    bool takesKeys() const override { return m_open; }
+    bool containsInPanel(QPoint globalPosition) const override;
+    // On the Shelf tab a pointer grab would stop files being dragged from other windows onto
+    // the panel.
+    bool leavesPointerFree() const override;
+    void followSettings();
     void watchScreens();
     void closeIfOffScreen();
-    bool containsInPanel(QPoint globalPosition) const;
-    std::optional<quint64> windowToRestore() const;
+    platform::WindowHandle windowToRestore() const;
 
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
@@ -156,7 +154,7 @@ private:
     const PanelTabs& m_tabs;
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
-    std::function<bool()> m_reduceMotion;
+    const platform::ReducedMotion& m_reducedMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 
@@ -170,10 +168,11 @@ private:
 
     bool m_open = false;
     QRectF m_panelRect;
-    QPoint m_openedAt;
+    std::optional<QPoint> m_openedAt;
+    QPointer<QScreen> m_openedOn;
     // The window that was active when the panel opened; it gets the focus back if the
     // panel took it meanwhile.
-    std::optional<quint64> m_previousWindow;
+    platform::WindowHandle m_previousWindow;
     std::optional<Scheduler::TaskId> m_openTask;
     std::optional<Scheduler::TaskId> m_orderOutTask;
     bool m_dragInProgress = false;

@@ -30,6 +30,23 @@ double fraction(double offset, double length)
     return std::clamp(value, 0.0, 1.0);
 }
 
+// The panel's size, shrunk where the usable area leaves no room for the margins.
+QSizeF fitted(const QRectF& usableArea, QSizeF size)
+{
+    return {std::max(0.0, std::min(usableArea.width() - 2 * edgeMargin, size.width())),
+            std::max(0.0, std::min(usableArea.height() - topMargin - edgeMargin, size.height()))};
+}
+
+Placement placed(const QRectF& panel, QPointF anchor)
+{
+    Placement placement;
+    placement.panel = panel;
+    placement.anchor = anchor;
+    const QRectF window = panel.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
+    placement.window = QRect(qRound(window.x()), qRound(window.y()), qRound(window.width()), qRound(window.height()));
+    return placement;
+}
+
 } // namespace
 
 QSizeF sizeFor(SettingTypes::PanelSize size, double extraHeight)
@@ -40,8 +57,9 @@ QSizeF sizeFor(SettingTypes::PanelSize size, double extraHeight)
 
 Placement place(QPointF pointer, const QRectF& usableArea, QSizeF size)
 {
-    const double width = std::max(0.0, std::min(usableArea.width() - 2 * edgeMargin, size.width()));
-    const double height = std::max(0.0, std::min(usableArea.height() - topMargin - edgeMargin, size.height()));
+    const QSizeF fit = fitted(usableArea, size);
+    const double width = fit.width();
+    const double height = fit.height();
 
     // The later bound wins where the two conflict: max before min for the left edge, min
     // before max for the top edge.
@@ -50,12 +68,16 @@ Placement place(QPointF pointer, const QRectF& usableArea, QSizeF size)
     const double top = std::max(std::min(pointer.y() + pointerOffset.y(), usableArea.bottom() - height - edgeMargin),
                                 usableArea.top() + topMargin);
 
-    Placement placement;
-    placement.panel = QRectF(left, top, width, height);
-    placement.anchor = QPointF(fraction(pointer.x() - left, width), fraction(pointer.y() - top, height));
-    const QRectF window = placement.panel.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
-    placement.window = QRect(qRound(window.x()), qRound(window.y()), qRound(window.width()), qRound(window.height()));
-    return placement;
+    return placed(QRectF(left, top, width, height),
+                  QPointF(fraction(pointer.x() - left, width), fraction(pointer.y() - top, height)));
+}
+
+Placement centred(const QRectF& usableArea, QSizeF size)
+{
+    const QSizeF fit = fitted(usableArea, size);
+    const double left = usableArea.center().x() - fit.width() / 2;
+    const double top = std::max(usableArea.center().y() - fit.height() / 2, usableArea.top() + topMargin);
+    return placed(QRectF(QPointF(left, top), fit), QPointF(0.5, 0.5));
 }
 
 } // namespace vantor::FloatPanelPlacement

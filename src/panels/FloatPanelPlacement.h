@@ -45,5 +45,9 @@ struct Placement {
 // and the right over the left.
 Placement place(QPointF pointer, const QRectF& usableArea, QSizeF size);
 
+// Where the pointer is not known: a panel of `size` in the middle of `usableArea`, growing out
+// of its own centre, with the same margins.
+Placement centred(const QRectF& usableArea, QSizeF size);
+
 } // namespace FloatPanelPlacement
 } // namespace vantor

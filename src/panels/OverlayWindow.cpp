@@ -1,7 +1,6 @@
 #include "panels/OverlayWindow.h"
 #include "common/Log.h"
 
-#include "platform/WindowEffects.h"
 #include "ViewModule.h"
 
 #include <QLoggingCategory>
@@ -24,17 +23,6 @@ namespace {
 
 const QString moduleUrl = QStringLiteral("qrc:/qt/qml/Vantor/%1.qml");
 
-Qt::WindowFlags flagsFor(OverlayWindow::Level level)
-{
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                            | Qt::WindowDoesNotAcceptFocus;
-    // Override-redirect: no window manager decides about stacking, so nothing full-screen
-    // covers the window.
-    if (level == OverlayWindow::Level::AboveFullScreen)
-        flags |= Qt::BypassWindowManagerHint;
-    return flags;
-}
-
 QRegion roundedRegion(const QRectF& rect, qreal radius)
 {
     QPainterPath path;
@@ -44,11 +32,11 @@ QRegion roundedRegion(const QRectF& rect, qreal radius)
 
 } // namespace
 
-OverlayWindow::OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level)
+OverlayWindow::OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level, Role role)
     : QQuickView(&engine, nullptr), m_effects(effects)
 {
     useViewModule(engine);
-    setFlags(flagsFor(level));
+    m_effects.makeSurface(*this, level, role);
     setResizeMode(QQuickView::SizeRootObjectToView);
     // An alpha channel always, whether a compositor runs or not: Qt Quick settles its GL
     // surface for it with the first frame, and a surface made opaque for a window with an
@@ -101,9 +89,13 @@ bool OverlayWindow::loadSource(const QUrl& source, const QVariantMap& initialPro
     return true;
 }
 
+void OverlayWindow::place(const QRect& geometry)
+{
+    m_effects.place(*this, geometry);
+}
+
 void OverlayWindow::warmUp(QSize size, std::function<bool()> stillUnused)
 {
-    setGeometry(QRect(QPoint(-30000, -30000), size));
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
     *firstFrame = connect(
         this, &QQuickWindow::frameSwapped, this,
@@ -113,7 +105,8 @@ void OverlayWindow::warmUp(QSize size, std::function<bool()> stillUnused)
                 hide();
         },
         Qt::QueuedConnection);
-    show();
+    if (!m_effects.showOutOfSight(*this, size))
+        disconnect(*firstFrame);
 }
 
 void OverlayWindow::setIgnoresMouseEvents(bool ignore)

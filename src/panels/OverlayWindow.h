@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowEffects.h"
+
 #include <QQuickView>
 #include <QRegion>
 #include <QVariantMap>
@@ -11,14 +13,10 @@ class QQmlEngine;
 
 namespace vantor {
 
-namespace platform {
-class WindowEffects;
-} // namespace platform
-
 // The window of every panel-like surface (toasts, the floating and the top-edge panel): a
-// frameless Qt Quick window that stays on top and never takes the active-window role from
-// the front application. Keyboard input, where a panel needs it, comes through a keyboard
-// grab of its owner.
+// Qt Quick window that the window effects make a panel surface, one that stays on top and
+// never takes the active-window role from the front application. Keyboard input, where a
+// panel needs it, comes through a keyboard grab of its owner.
 //
 // The view's root item may declare `visibleRect` (rect) and `visibleRadius` (real): the drawn
 // part of the window. Only that part takes clicks; elsewhere they reach the window below.
@@ -28,15 +26,10 @@ class WindowEffects;
 class OverlayWindow : public QQuickView {
     Q_OBJECT
 public:
-    enum class Level {
-        // Above ordinary windows; managed by the window manager.
-        Floating,
-        // Above every window, focused full-screen ones included: bypasses the window manager
-        // (override-redirect), which would stack a focused full-screen window over it.
-        AboveFullScreen,
-    };
+    using Level = platform::SurfaceLevel;
+    using Role = platform::SurfaceRole;
 
-    OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level);
+    OverlayWindow(QQmlEngine& engine, platform::WindowEffects& effects, Level level, Role role = Role::Panel);
     ~OverlayWindow() override;
 
     // Loads a view of the Vantor QML module, e.g. "Toast". False (and logged) on errors.
@@ -44,9 +37,13 @@ public:
     // Loads any QML file as the view, e.g. one of a test.
     bool loadSource(const QUrl& source, const QVariantMap& initialProperties = {});
 
+    // Puts the window at `geometry` (global coordinates), as the window system allows.
+    void place(const QRect& geometry);
+
     // A window's first showing sets up its graphics and draws the whole view, which takes
     // longer than a user waits. Shows it once out of sight at `size` and takes it off the
-    // screen after its first frame, unless `stillUnused` says it is needed by then.
+    // screen after its first frame, unless `stillUnused` says it is needed by then. Does
+    // nothing where the window system cannot show it out of sight.
     void warmUp(QSize size, std::function<bool()> stillUnused);
 
     // Lets every click through, also on the drawn part.

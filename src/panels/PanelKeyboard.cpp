@@ -1,7 +1,9 @@
 #include "panels/PanelKeyboard.h"
 
 #include "common/Log.h"
+#include "panels/PanelSessionState.h"
 #include "platform/WindowEffects.h"
+#include "settings/AppSettings.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -56,13 +58,15 @@ std::optional<NavKey> navKeyFor(const QKeyEvent& event)
 
 } // namespace
 
-PanelKeyboard::PanelKeyboard(platform::WindowEffects& effects, QString panelName, Handlers handlers, QObject* parent)
-    : QObject(parent), m_effects(effects), m_panelName(std::move(panelName)), m_handlers(std::move(handlers))
+PanelKeyboard::PanelKeyboard(platform::WindowEffects& effects, const AppSettings& settings,
+                             const PanelSessionState& session, Owner& owner, QString panelName, QObject* parent)
+    : QObject(parent), m_effects(effects), m_settings(settings), m_session(session), m_owner(owner),
+      m_panelName(std::move(panelName))
 {
     m_retry = new QTimer(this);
     m_retry->setInterval(retryInterval);
     connect(m_retry, &QTimer::timeout, this, [this] {
-        if (m_window == nullptr || !m_handlers.isOpen()) {
+        if (m_window == nullptr || !m_owner.takesKeys()) {
             m_retry->stop();
         } else if (m_effects.grabKeyboard(*m_window)) {
             m_retry->stop();
@@ -112,9 +116,9 @@ void PanelKeyboard::takePointer()
 
 void PanelKeyboard::updatePointerGrab()
 {
-    if (!m_pointerWanted || m_window == nullptr || !m_handlers.isOpen())
+    if (!m_pointerWanted || m_window == nullptr || !m_owner.takesKeys())
         return;
-    const bool free = m_handlers.pointerFree && m_handlers.pointerFree();
+    const bool free = m_owner.leavesPointerFree();
     if (!free && !m_pointerGrabbed)
         m_pointerGrabbed = m_window->setMouseGrabEnabled(true);
     else if (free && m_pointerGrabbed)
@@ -140,7 +144,7 @@ void PanelKeyboard::release()
 
 bool PanelKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window.data() || !m_readsOwnKeys || !m_handlers.isOpen())
+    if (watched != m_window.data() || !m_readsOwnKeys || !m_owner.takesKeys())
         return false;
     if (event->type() == QEvent::KeyPress)
         return handleOwnKey(static_cast<const QKeyEvent&>(*event));
@@ -150,10 +154,11 @@ bool PanelKeyboard::eventFilter(QObject* watched, QEvent* event)
                          : press.button() == Qt::RightButton ? rightButton
                                                               : 0;
         const QPoint global = press.globalPosition().toPoint();
-        if (m_handlers.containsInPanel(global))
+        if (m_owner.containsInPanel(global))
             return false;
-        m_handlers.clickElsewhere(button, global);
-        return !m_handlers.isOpen();
+        Q_EMIT clickedElsewhere(button, global);
+        // A click that closed the panel is not for its window any more.
+        return !m_owner.takesKeys();
     }
     return false;
 }
@@ -162,17 +167,17 @@ bool PanelKeyboard::eventFilter(QObject* watched, QEvent* event)
 bool PanelKeyboard::handleOwnKey(const QKeyEvent& event)
 {
     if (isTriggerKey(event)) {
-        m_handlers.trigger();
+        Q_EMIT triggerPressed();
         return true;
     }
     if (event.key() == Qt::Key_Escape) {
-        m_handlers.escape();
+        Q_EMIT escapePressed();
         return true;
     }
     const std::optional<NavKey> key = navKeyFor(event);
-    if (!key || (key->isDigit() && m_handlers.searchFocused()))
+    if (!key || (key->isDigit() && m_session.isSearchFocused()))
         return false;
-    m_handlers.navigate(*key);
+    Q_EMIT navigationKey(*key);
     return true;
 }
 
@@ -180,7 +185,7 @@ bool PanelKeyboard::isTriggerKey(const QKeyEvent& event) const
 {
     const Qt::KeyboardModifiers modifiers
         = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    switch (m_handlers.hotkey()) {
+    switch (m_settings.hotkey()) {
     case HotkeyChoice::OptionV:
     case HotkeyChoice::DoubleOptionV:
         return event.key() == Qt::Key_V && modifiers.testFlag(Qt::AltModifier);

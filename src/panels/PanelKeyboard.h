@@ -1,13 +1,10 @@
 #pragma once
 
 #include "keyboard/NavKey.h"
-#include "settings/SettingTypes.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-
-#include <functional>
 
 class QKeyEvent;
 class QTimer;
@@ -15,6 +12,8 @@ class QWindow;
 
 namespace vantor {
 
+class AppSettings;
+class PanelSessionState;
 namespace platform {
 class WindowEffects;
 } // namespace platform
@@ -25,27 +24,27 @@ class WindowEffects;
 //
 // Without a keyboard tap that holds the trigger (setReadsOwnKeys) the panel reads the
 // trigger, Escape and the navigation keys from its window, and holds the pointer too, so
-// that a click elsewhere comes to the window. Main thread only.
+// that a click elsewhere comes to the window; it tells of them by its signals. Main thread
+// only.
 class PanelKeyboard : public QObject {
     Q_OBJECT
 public:
-    // What the owning panel does with the keys and clicks its window reads itself.
-    struct Handlers {
-        std::function<bool()> isOpen;
-        std::function<bool()> searchFocused;
-        std::function<HotkeyChoice()> hotkey;
-        std::function<void(NavKey)> navigate;
-        std::function<void()> escape;
-        std::function<void()> trigger;
+    // What the keyboard asks of the panel that owns it.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        // Whether the panel takes keys now: it is open, or shows content of its own.
+        virtual bool takesKeys() const = 0;
         // Whether a point (global coordinates) lies on the drawn panel.
-        std::function<bool(QPoint)> containsInPanel;
-        // A click elsewhere: X button number and global position.
-        std::function<void(int, QPoint)> clickElsewhere;
-        // While true, a panel that reads its own keys leaves the pointer free (optional).
-        std::function<bool()> pointerFree;
+        virtual bool containsInPanel(QPoint globalPosition) const = 0;
+        // While true, a panel that reads its own keys leaves the pointer free.
+        virtual bool leavesPointerFree() const { return false; }
     };
 
-    PanelKeyboard(platform::WindowEffects& effects, QString panelName, Handlers handlers, QObject* parent = nullptr);
+    // The trigger is the one `settings` name; a digit belongs to the search field while
+    // `session` says it has the focus.
+    PanelKeyboard(platform::WindowEffects& effects, const AppSettings& settings, const PanelSessionState& session,
+                  Owner& owner, QString panelName, QObject* parent = nullptr);
 
     // The panel's window; its events are read from now on.
     void setWindow(QWindow* window);
@@ -61,12 +60,18 @@ public:
     void setReadsOwnKeys(bool reads) { m_readsOwnKeys = reads; }
     bool readsOwnKeys() const { return m_readsOwnKeys; }
 
-    // Takes or gives back the pointer grab after Handlers::pointerFree changed.
+    // Takes or gives back the pointer grab after Owner::leavesPointerFree changed.
     void updatePointerGrab();
 
 Q_SIGNALS:
     // holdsKeyboard() changed.
     void changed();
+    // What the window read itself (setReadsOwnKeys): a navigation key, Escape, the trigger's
+    // key combination, and a click outside the drawn panel (X button number, global position).
+    void navigationKey(vantor::NavKey key);
+    void escapePressed();
+    void triggerPressed();
+    void clickedElsewhere(int button, QPoint globalPosition);
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,8 +81,10 @@ private:
     void takePointer();
 
     platform::WindowEffects& m_effects;
+    const AppSettings& m_settings;
+    const PanelSessionState& m_session;
+    Owner& m_owner;
     const QString m_panelName;
-    const Handlers m_handlers;
     QPointer<QWindow> m_window;
     QTimer* m_retry = nullptr;
     int m_attempts = 0;

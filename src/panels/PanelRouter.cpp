@@ -3,14 +3,15 @@
 #include "common/Log.h"
 #include "panels/Panel.h"
 #include "panels/PanelSessionState.h"
+#include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 
 namespace vantor {
 
-PanelRouter::PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent)
+PanelRouter::PanelRouter(const AppSettings& settings, const platform::Workspace& workspace, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_pointer(std::move(pointer))
+    , m_workspace(workspace)
 {
 }
 
@@ -33,6 +34,10 @@ void PanelRouter::watch(Panel* panel)
     connect(panel, &Panel::openChanged, this, &PanelRouter::publishState);
     connect(panel, &Panel::keyboardChanged, this, &PanelRouter::publishState);
     connect(&panel->session(), &PanelSessionState::isSearchFocusedChanged, this, &PanelRouter::publishState);
+    connect(panel, &Panel::itemActivated, this, [this, panel](const ClipItem& item) { pick(*panel, item); });
+    connect(panel, &Panel::settingsRequested, this, &PanelRouter::openSettings);
+    connect(panel, &Panel::escapePressed, this, &PanelRouter::handleEscape);
+    connect(panel, &Panel::triggerPressed, this, &PanelRouter::handleHotkey);
 }
 
 Panel* PanelRouter::openPanel() const
@@ -72,8 +77,10 @@ void PanelRouter::handleHotkey()
 {
     if (!m_float && !m_top)
         return;
-    if (takeTrigger && takeTrigger())
+    if (m_triggerDiverted) {
+        Q_EMIT triggerDiverted();
         return;
+    }
     if (Panel* open = openPanel()) {
         open->close();
         return;
@@ -88,7 +95,7 @@ void PanelRouter::openInSelectedMode()
     // window shows the walkthrough.
     Panel* panel = top && m_top && !m_top->isShowingOtherContent() ? m_top.data() : m_float.data();
     if (panel != nullptr)
-        panel->open({m_pointer ? m_pointer() : QPoint(), true});
+        panel->open({m_workspace.pointerPosition(), true});
 }
 
 bool PanelRouter::handleEscape()
@@ -127,19 +134,21 @@ void PanelRouter::closePanels()
         m_float->close();
 }
 
-void PanelRouter::activateItem(const ClipItem& item)
+void PanelRouter::pick(const Panel& panel, const ClipItem& item)
 {
+    const bool copyOnly = panel.readsOwnKeys();
     closePanels();
-    if (onPaste)
-        onPaste(item);
+    if (copyOnly)
+        Q_EMIT copyRequested(item);
+    else
+        Q_EMIT pasteRequested(item);
 }
 
 void PanelRouter::openSettings()
 {
     qCInfo(lcPanels) << "settings requested";
     closePanels();
-    if (onShowSettings)
-        onShowSettings();
+    Q_EMIT settingsRequested();
 }
 
 } // namespace vantor

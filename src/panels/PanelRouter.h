@@ -7,18 +7,20 @@
 #include <QPoint>
 #include <QPointer>
 
-#include <functional>
-
 namespace vantor {
 
 class AppSettings;
 class Panel;
+namespace platform {
+class Workspace;
+} // namespace platform
 
 // Decides what the keyboard trigger, Escape, the navigation keys and clicks anywhere on the
 // screen do to the panels: which panel opens, which one a key goes to, and what is left
 // open. At most one panel is open as far as the routing is concerned; where both could be,
-// the floating panel is asked first. Keeps no state of its own beyond the panels it routes
-// to. Main thread only.
+// the floating panel is asked first. What is picked in a panel it hands on as a paste or a
+// copy, and the settings button as a request for the settings window. Keeps no state of its
+// own beyond the panels it routes to. Main thread only.
 class PanelRouter : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +31,13 @@ public:
         bool searchFocused = false;
         bool operator==(const PanelState&) const = default;
     };
-    using PointerPosition = std::function<QPoint()>;
 
-    PanelRouter(const AppSettings& settings, PointerPosition pointer, QObject* parent = nullptr);
+    // The workspace tells where the pointer is when a panel opens.
+    PanelRouter(const AppSettings& settings, const platform::Workspace& workspace, QObject* parent = nullptr);
 
     // The panel at the pointer, and the one at the top edge of the screen; either may be
-    // absent. Set once at start-up.
+    // absent. Set once at start-up. What a panel picks, asks for and reads from its own
+    // window is routed from then on.
     void setFloatPanel(Panel* panel);
     void setTopPanel(Panel* panel);
 
@@ -51,36 +54,43 @@ public:
     // top-edge panel (a click on its strip opens it).
     void routeMouseDown(int button, QPoint globalPosition);
 
-    // A clip was picked in a panel: every panel closes before the clip is pasted.
-    void activateItem(const ClipItem& item);
-    // The settings button of a panel.
+    // Closes every panel and asks for the settings window.
     void openSettings();
     void closePanels();
+
+    // While diverted (the first-run walkthrough counts the trigger as its try-out), the
+    // trigger opens and closes no panel: it is told as triggerDiverted() instead.
+    void setTriggerDiverted(bool diverted) { m_triggerDiverted = diverted; }
 
     bool isAnyOpen() const;
     PanelState panelState() const;
 
-    // Set once at start-up.
-    std::function<void(const ClipItem&)> onPaste;
-    // Asked first at every trigger; while it takes the trigger (the walkthrough counts it as
-    // a try-out) no panel opens or closes.
-    std::function<bool()> takeTrigger;
-    std::function<void()> onShowSettings;
-
 Q_SIGNALS:
     // panelState() changed.
     void panelStateChanged(vantor::PanelRouter::PanelState state);
+    // A clip was picked; every panel is closed by now. Pasted into the application in front,
+    // unless the panel was opened by the desktop's shortcut (it read its own keys): the keys
+    // of that shortcut were never seen and cannot be let go of, so a synthetic paste would
+    // meet them still held, and the clip is only copied.
+    void pasteRequested(const vantor::ClipItem& item);
+    void copyRequested(const vantor::ClipItem& item);
+    // The settings window is wanted; every panel is closed by now.
+    void settingsRequested();
+    // The trigger while diverted.
+    void triggerDiverted();
 
 private:
     void watch(Panel* panel);
+    void pick(const Panel& panel, const ClipItem& item);
     void publishState();
     Panel* openPanel() const;
 
     const AppSettings& m_settings;
-    PointerPosition m_pointer;
+    const platform::Workspace& m_workspace;
     QPointer<Panel> m_float;
     QPointer<Panel> m_top;
     PanelState m_published;
+    bool m_triggerDiverted = false;
 };
 
 } // namespace vantor

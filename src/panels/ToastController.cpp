@@ -2,9 +2,9 @@
 #include "common/Log.h"
 
 #include "panels/OverlayWindow.h"
+#include "platform/ReducedMotion.h"
+#include "platform/ScreenChoice.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QScreen>
@@ -12,8 +12,9 @@
 namespace vantor {
 
 ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& effects,
-                                 std::function<bool()> reduceMotion, Scheduler* scheduler, QObject* parent)
-    : QObject(parent), m_engine(engine), m_effects(effects), m_reduceMotion(std::move(reduceMotion)),
+                                 const platform::Workspace& workspace, const platform::ReducedMotion& reducedMotion,
+                                 Scheduler* scheduler, QObject* parent)
+    : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
 {
     connect(&m_state, &ToastState::messageChanged, this, &ToastController::syncView);
@@ -27,17 +28,9 @@ ToastController::~ToastController()
         m_scheduler.cancel(*m_hideTask);
 }
 
-QScreen* ToastController::activeScreen()
+QScreen* ToastController::activeScreen() const
 {
-    const QPoint pointer = QCursor::pos();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        if (screen->geometry().contains(pointer))
-            return screen;
-    }
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        return primary;
-    return screens.value(0);
+    return platform::ScreenChoice::inUse(m_workspace);
 }
 
 void ToastController::show(const QString& message)
@@ -52,12 +45,12 @@ void ToastController::show(const QString& message)
     if (screen != nullptr) {
         const QRect frame = screen->geometry();
         const QPoint origin(frame.x() + frame.width() / 2 - windowSize.width() / 2, frame.y() + topOffset);
-        m_panel->setGeometry(QRect(origin, windowSize));
+        m_panel->place(QRect(origin, windowSize));
     }
     m_panel->show();
     m_panel->raise();
     m_state.setMessage(message);
-    m_state.setVisible(true, m_reduceMotion());
+    m_state.setVisible(true, m_reducedMotion.isOn());
     if (m_hideTask)
         m_scheduler.cancel(*m_hideTask);
     m_hideTask = m_scheduler.runAfter(visibleTime, [this] { fadeOut(); });
@@ -65,7 +58,8 @@ void ToastController::show(const QString& message)
 
 void ToastController::createPanel()
 {
-    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen);
+    m_panel = std::make_unique<OverlayWindow>(m_engine, m_effects, OverlayWindow::Level::AboveFullScreen,
+                                              OverlayWindow::Role::Notice);
     m_panel->setTitle(QStringLiteral("Vantor toast"));
     m_panel->resize(windowSize);
     m_panel->setIgnoresMouseEvents(true);
@@ -87,7 +81,7 @@ void ToastController::syncView()
 
 void ToastController::fadeOut()
 {
-    m_state.setVisible(false, m_reduceMotion());
+    m_state.setVisible(false, m_reducedMotion.isOn());
     m_hideTask = m_scheduler.runAfter(fadeOutTime, [this] { orderOut(); });
 }
 

@@ -7,7 +7,6 @@
 #include <QSize>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,7 +17,9 @@ namespace vantor {
 
 class OverlayWindow;
 namespace platform {
+class ReducedMotion;
 class WindowEffects;
+class Workspace;
 } // namespace platform
 
 // Shows short one-line confirmations near the top of the screen under the pointer. The
@@ -33,10 +34,11 @@ public:
     static constexpr std::chrono::milliseconds visibleTime{1800};
     static constexpr std::chrono::milliseconds fadeOutTime{300};
 
-    // `reduceMotion` is asked at every change of the toast's visibility. Without a scheduler
+    // `reducedMotion` is asked at every change of the toast's visibility. Without a scheduler
     // the controller runs its timers on the event loop.
-    ToastController(QQmlEngine& engine, platform::WindowEffects& effects, std::function<bool()> reduceMotion,
-                    Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+    ToastController(QQmlEngine& engine, platform::WindowEffects& effects, const platform::Workspace& workspace,
+                    const platform::ReducedMotion& reducedMotion, Scheduler* scheduler = nullptr,
+                    QObject* parent = nullptr);
     ~ToastController() override;
 
     // Shows `message` (already localised) as the toast, replacing one that is visible or
@@ -47,8 +49,9 @@ public:
     // The toast window, absent until the first show and then kept.
     OverlayWindow* panel() const { return m_panel.get(); }
 
-    // The screen under the pointer, else the primary screen.
-    static QScreen* activeScreen();
+    // The screen the toast shows on: the one under the pointer, else the one of the active
+    // window, else the primary screen.
+    QScreen* activeScreen() const;
 
 private:
     void createPanel();
@@ -58,7 +61,8 @@ private:
 
     QQmlEngine& m_engine;
     platform::WindowEffects& m_effects;
-    std::function<bool()> m_reduceMotion;
+    const platform::Workspace& m_workspace;
+    const platform::ReducedMotion& m_reducedMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
     ToastState m_state;

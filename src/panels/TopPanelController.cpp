@@ -5,6 +5,8 @@
 #include "panels/OverlayWindow.h"
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelGeometry.h"
+#include "platform/ReducedMotion.h"
+#include "platform/ScreenChoice.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
 
@@ -40,20 +42,25 @@ QUrl defaultContentSource()
 
 TopPanelController::TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                                       std::function<bool()> reduceMotion, PointerPosition pointer,
-                                       Scheduler* scheduler, QObject* parent)
+                                       const platform::ReducedMotion& reducedMotion, Scheduler* scheduler,
+                                       QObject* parent)
     : Panel(parent), m_engine(engine), m_effects(effects), m_history(history), m_tabs(tabs), m_settings(settings),
-      m_workspace(workspace), m_reduceMotion(std::move(reduceMotion)), m_pointer(std::move(pointer)),
+      m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_contentSource(defaultContentSource()),
-      m_keyboard(effects, QStringLiteral("the top-edge panel"), keyboardHandlers())
+      m_keyboard(effects, settings, m_session, *this, QStringLiteral("the top-edge panel"))
 {
-    connect(&m_keyboard, &PanelKeyboard::changed, this, &Panel::keyboardChanged);
+    followKeyboard(m_keyboard);
     using StateSignal = void (TopPanelState::*)();
     for (const StateSignal signal : {&TopPanelState::isOpenChanged, &TopPanelState::isPeekingChanged,
                                      &TopPanelState::gapChanged, &TopPanelState::activeChanged,
                                      &TopPanelState::draggingChanged, &TopPanelState::reducedMotionChanged})
         connect(&m_state, signal, this, &TopPanelController::syncView);
     m_state.setActive(m_settings.notchActive());
+    // Turning the panel off stops its hovering, clicks, trigger and drops at once.
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString& key) {
+        if (key == SettingsKey::notchActive)
+            setActive(m_settings.notchActive());
+    });
 }
 
 TopPanelController::~TopPanelController()
@@ -73,7 +80,7 @@ void TopPanelController::start()
     connect(&m_workspace, &platform::Workspace::dragStarted, this, &TopPanelController::beginDrag);
     watchScreens();
     refreshGaps();
-    moveTo(screenAt(pointerNow()));
+    moveTo(screenInUse());
     publishZones();
 }
 
@@ -82,9 +89,9 @@ QScreen* TopPanelController::targetScreen() const
     return m_target.data();
 }
 
-QPoint TopPanelController::pointerNow() const
+QScreen* TopPanelController::screenInUse() const
 {
-    return m_pointer ? m_pointer() : QPoint();
+    return platform::ScreenChoice::inUse(m_workspace);
 }
 
 void TopPanelController::prepare()
@@ -98,12 +105,6 @@ void TopPanelController::prepare()
         return;
     m_panel->warmUp(windowGeometry(*m_target).size(),
                     [this] { return !m_open && !m_state.isPeeking() && !m_state.isDragging() && !m_hosting; });
-}
-
-QScreen* TopPanelController::screenAt(QPoint position) const
-{
-    QScreen* screen = QGuiApplication::screenAt(position);
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
 QSizeF TopPanelController::gapOf(const QScreen* screen) const
@@ -130,7 +131,7 @@ void TopPanelController::moveTo(QScreen* screen)
     m_target = screen;
     m_state.setGap(gapOf(screen));
     if (m_panel)
-        m_panel->setGeometry(windowGeometry(*screen));
+        m_panel->place(windowGeometry(*screen));
     syncView();
 }
 
@@ -189,8 +190,8 @@ void TopPanelController::publishZones()
 
 void TopPanelController::recheckPointer()
 {
-    if (m_pointer)
-        handlePointerZoneChanged(m_pointer());
+    if (const std::optional<QPoint> pointer = m_workspace.pointerPosition())
+        handlePointerZoneChanged(*pointer);
 }
 
 void TopPanelController::handlePointerZoneChanged(QPoint globalPosition)
@@ -198,7 +199,7 @@ void TopPanelController::handlePointerZoneChanged(QPoint globalPosition)
     if (!mayPeek())
         return;
     // Without a camera housing on any screen the closed panel follows the pointer.
-    QScreen* screen = screenAt(globalPosition);
+    QScreen* screen = platform::ScreenChoice::at(globalPosition);
     if (screen != nullptr && screen != m_target && screen->geometry().contains(globalPosition))
         moveTo(screen);
     const bool inside = hoverZone().contains(globalPosition);
@@ -213,7 +214,7 @@ void TopPanelController::setPeeking(bool peeking)
         return;
     qCInfo(lcPanels) << (peeking ? "the top-edge panel peeks on" : "the top-edge panel stops peeking on")
                      << (m_target ? m_target->name() : QString());
-    m_state.setPeeking(peeking, m_reduceMotion());
+    m_state.setPeeking(peeking, m_reducedMotion.isOn());
     updateWindow();
 }
 
@@ -227,7 +228,7 @@ void TopPanelController::updateWindow()
         if (!m_panel)
             createPanel();
         if (!m_panel->isVisible() && m_target != nullptr)
-            m_panel->setGeometry(windowGeometry(*m_target));
+            m_panel->place(windowGeometry(*m_target));
         syncView();
         m_panel->show();
         m_panel->raise();
@@ -246,7 +247,7 @@ void TopPanelController::open(const PanelOpening& opening)
 {
     if (m_open || !m_state.isActive() || m_hosting)
         return;
-    QScreen* screen = screenAt(opening.pointer);
+    QScreen* screen = platform::ScreenChoice::inUse(m_workspace, opening.pointer);
     if (screen == nullptr)
         return;
     if (screen != m_target)
@@ -265,12 +266,12 @@ void TopPanelController::open(const PanelOpening& opening)
     m_history.reloadIfUnreadable();
 
     m_open = true;
-    m_state.setPeeking(false, m_reduceMotion());
+    m_state.setPeeking(false, m_reducedMotion.isOn());
     Q_EMIT openChanged();
     publishZones();
     updateWindow();
     m_keyboard.grabWhenMapped();
-    m_state.setOpen(true, m_reduceMotion());
+    m_state.setOpen(true, m_reducedMotion.isOn());
     qCInfo(lcPanels) << "the top-edge panel opened on" << screen->name() << "at" << openRect();
 }
 
@@ -292,7 +293,7 @@ void TopPanelController::close()
         if (mayPeek())
             recheckPointer();
     });
-    m_state.setOpen(false, m_reduceMotion());
+    m_state.setOpen(false, m_reducedMotion.isOn());
     updateWindow();
     publishZones();
 }
@@ -303,7 +304,7 @@ bool TopPanelController::handleNavigation(NavKey key)
         return false;
     return m_session.handleNavigation(
         key, [this](PanelSessionState::Tab tab) { return m_session.navigationItems(m_tabs, tab); },
-        [this](const ClipItem& item) { activateItem(item); });
+        [this](const ClipItem& item) { Q_EMIT itemActivated(item); });
 }
 
 void TopPanelController::handleGlobalMouseDown(int button, QPoint globalPosition)
@@ -313,7 +314,7 @@ void TopPanelController::handleGlobalMouseDown(int button, QPoint globalPosition
     if (!m_open) {
         if (button != leftButton || !m_state.isActive())
             return;
-        const QScreen* screen = screenAt(globalPosition);
+        const QScreen* screen = platform::ScreenChoice::at(globalPosition);
         if (screen != nullptr && TopPanelGeometry::hoverZone(screen->geometry(), gapOf(screen)).contains(globalPosition)) {
             open({globalPosition, false});
             if (m_open)
@@ -337,7 +338,7 @@ void TopPanelController::setActive(bool active)
     m_state.setActive(active);
     if (!active) {
         close();
-        m_state.setPeeking(false, m_reduceMotion());
+        m_state.setPeeking(false, m_reducedMotion.isOn());
         m_state.setDragging(false);
         updateWindow();
     }
@@ -348,7 +349,7 @@ void TopPanelController::beginDrag()
 {
     if (!mayPeek() || m_state.isDragging())
         return;
-    moveTo(screenAt(pointerNow()));
+    moveTo(screenInUse());
     m_state.setDragging(true);
     publishZones();
     updateWindow();
@@ -379,7 +380,7 @@ void TopPanelController::openForFileDrop()
     if (!m_state.isActive() || m_hosting)
         return;
     if (!m_open)
-        open({pointerNow(), false});
+        open({m_workspace.pointerPosition(), false});
     if (!m_open)
         return;
     m_session.setActiveTab(PanelSessionState::Tab::Shelf);
@@ -408,8 +409,8 @@ void TopPanelController::viewFilesDropped(const QVariant& urls)
     }
     endDrag();
     qCInfo(lcPanels) << "files dropped on the top-edge panel:" << files.size() << "of" << list.size();
-    if (!files.isEmpty() && onFilesDropped)
-        onFilesDropped(files);
+    if (!files.isEmpty())
+        Q_EMIT filesDropped(files);
 }
 
 void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap& properties, QSizeF size,
@@ -423,8 +424,8 @@ void TopPanelController::showHostedContent(const QUrl& source, const QVariantMap
     m_hostedProperties = properties;
     m_hostedSize = size;
     m_hostedTitle = title;
-    m_state.setPeeking(false, m_reduceMotion());
-    moveTo(screenAt(pointerNow()));
+    m_state.setPeeking(false, m_reducedMotion.isOn());
+    moveTo(screenInUse());
     publishZones();
     updateWindow();
     if (m_panel)
@@ -466,18 +467,6 @@ QObject* TopPanelController::hostedItem() const
 {
     const QQuickItem* view = m_panel ? m_panel->rootObject() : nullptr;
     return view != nullptr ? view->property("hostedItem").value<QObject*>() : nullptr;
-}
-
-void TopPanelController::activateItem(const ClipItem& item)
-{
-    if (onActivateItem)
-        onActivateItem(item);
-}
-
-void TopPanelController::openSettings()
-{
-    if (onOpenSettings)
-        onOpenSettings();
 }
 
 void TopPanelController::setContentModel(QObject* model)
@@ -534,7 +523,7 @@ void TopPanelController::createPanel()
     connect(view, SIGNAL(dropTargetedChanged()), this, SLOT(viewDropTargetChanged()));
     connect(view, SIGNAL(filesDropped(QVariant)), this, SLOT(viewFilesDropped(QVariant)));
     if (m_target != nullptr)
-        m_panel->setGeometry(windowGeometry(*m_target));
+        m_panel->place(windowGeometry(*m_target));
     syncView();
 }
 
@@ -582,24 +571,9 @@ void TopPanelController::syncView()
     view->setProperty("open", m_state.isOpen());
 }
 
-PanelKeyboard::Handlers TopPanelController::keyboardHandlers()
+bool TopPanelController::containsInPanel(QPoint globalPosition) const
 {
-    PanelKeyboard::Handlers handlers;
-    handlers.isOpen = [this] { return m_open || m_hosting; };
-    handlers.searchFocused = [this] { return m_session.isSearchFocused(); };
-    handlers.hotkey = [this] { return m_settings.hotkey(); };
-    handlers.navigate = [this](NavKey key) { handleNavigation(key); };
-    handlers.escape = [this] {
-        if (onEscapeKey)
-            onEscapeKey();
-    };
-    handlers.trigger = [this] {
-        if (onTriggerKey)
-            onTriggerKey();
-    };
-    handlers.containsInPanel = [this](QPoint global) { return openRect().contains(global); };
-    handlers.clickElsewhere = [this](int button, QPoint global) { handleGlobalMouseDown(button, global); };
-    return handlers;
+    return openRect().contains(globalPosition);
 }
 
 void TopPanelController::watchScreens()
@@ -624,7 +598,7 @@ void TopPanelController::screensChanged()
     refreshGaps();
     if (m_target == nullptr || !QGuiApplication::screens().contains(m_target.data())) {
         close();
-        moveTo(screenAt(pointerNow()));
+        moveTo(screenInUse());
     } else {
         moveTo(m_target);
     }

@@ -20,7 +20,6 @@
 #include <QVariantMap>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +33,7 @@ class ClipHistory;
 class OverlayWindow;
 class PanelTabs;
 namespace platform {
+class ReducedMotion;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -46,8 +46,9 @@ class Workspace;
 //
 // It learns where the pointer is from the keyboard tap (pointerZones: only entering and
 // leaving them is reported) and that a drag began from the workspace (beginDrag); the drag
-// ends with the release of the button (handleMouseUp). Main thread only.
-class TopPanelController final : public Panel {
+// ends with the release of the button (handleMouseUp). The setting that turns it off is
+// followed at once. Main thread only.
+class TopPanelController final : public Panel, private PanelKeyboard::Owner {
     Q_OBJECT
 public:
     // After a close the shrinking panel passes under the pointer: no peeking meanwhile.
@@ -55,14 +56,12 @@ public:
     // From closing or un-peeking until the window is taken off the screen.
     static constexpr std::chrono::milliseconds orderOutDelay{550};
 
-    using PointerPosition = std::function<QPoint()>;
-
-    // `reduceMotion` is asked at every change; `pointer` where the pointer is now (a round
-    // trip: asked only when something else changed). Without a scheduler the controller
-    // runs its timers on the event loop.
+    // `reducedMotion` is asked at every change; the workspace where the pointer is now (asked
+    // only when something else changed). Without a scheduler the controller runs its timers
+    // on the event loop.
     TopPanelController(QQmlEngine& engine, platform::WindowEffects& effects, ClipHistory& history,
                        const PanelTabs& tabs, AppSettings& settings, platform::Workspace& workspace,
-                       std::function<bool()> reduceMotion, PointerPosition pointer, Scheduler* scheduler = nullptr,
+                       const platform::ReducedMotion& reducedMotion, Scheduler* scheduler = nullptr,
                        QObject* parent = nullptr);
     ~TopPanelController() override;
 
@@ -70,8 +69,8 @@ public:
     PanelSessionState& session() override { return m_session; }
 
     bool isOpen() const override { return m_open; }
-    // Opens on the screen under `opening.pointer`. Does nothing while open, inactive or
-    // hosting other content.
+    // Opens on the screen under `opening.pointer`, else on that of the active window. Does
+    // nothing while open, inactive or hosting other content.
     void open(const PanelOpening& opening) override;
     void close() override;
     bool handleNavigation(NavKey key) override;
@@ -84,6 +83,7 @@ public:
     }
     bool holdsKeyboard() const { return m_keyboard.holdsKeyboard(); }
     void setReadsOwnKeys(bool reads) { m_keyboard.setReadsOwnKeys(reads); }
+    bool readsOwnKeys() const override { return m_keyboard.readsOwnKeys(); }
 
     // Chooses the screen, learns the top bars' heights and starts following the desktop.
     void start();
@@ -92,6 +92,7 @@ public:
     void prepare();
 
     // Whether the panel reacts at all; false closes it and stops peeking and drops at once.
+    // Follows the setting that turns the panel on and off.
     void setActive(bool active);
     bool isActive() const { return m_state.isActive(); }
 
@@ -137,17 +138,9 @@ public:
     void restartOnboarding();
     void completeOnboarding();
 
-    Q_SLOT void activateItem(const vantor::ClipItem& item);
-    Q_SLOT void openSettings();
-
-    std::function<void(const ClipItem&)> onActivateItem;
-    std::function<void()> onOpenSettings;
-    std::function<void()> onEscapeKey;
-    std::function<void()> onTriggerKey;
-    // Files dropped onto the top edge or the open panel: local files only.
-    std::function<void(const QList<QUrl>&)> onFilesDropped;
-
 Q_SIGNALS:
+    // Files dropped onto the top edge or the open panel: local files only.
+    void filesDropped(const QList<QUrl>& files);
     // pointerZones() changed.
     void pointerZonesChanged(const QList<QRect>& zones);
     // The first frame with the content of showHostedContent() is on the screen, `elapsedMs`
@@ -155,8 +148,7 @@ Q_SIGNALS:
     void hostedContentShown(qint64 elapsedMs);
 
 private:
-    QScreen* screenAt(QPoint position) const;
-    QPoint pointerNow() const;
+    QScreen* screenInUse() const;
     QSizeF gapOf(const QScreen* screen) const;
     void refreshGaps();
     void moveTo(QScreen* screen);
@@ -176,7 +168,8 @@ private:
     void screensChanged();
     Q_SLOT void viewDropTargetChanged();
     Q_SLOT void viewFilesDropped(const QVariant& urls);
-    PanelKeyboard::Handlers keyboardHandlers();
+    bool takesKeys() const override { return m_open || m_hosting; }
+    bool containsInPanel(QPoint globalPosition) const override;
     bool mayPeek() const;
 
     QQmlEngine& m_engine;
@@ -185,8 +178,7 @@ private:
     const PanelTabs& m_tabs;
     AppSettings& m_settings;
     platform::Workspace& m_workspace;
-    std::function<bool()> m_reduceMotion;
-    PointerPosition m_pointer;
+    const platform::ReducedMotion& m_reducedMotion;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;
 

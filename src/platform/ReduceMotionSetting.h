@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ReducedMotion.h"
+
 #include <QObject>
 
 using GSettings = struct _GSettings;
@@ -9,7 +11,7 @@ namespace vantor::platform {
 // The desktop's wish for less motion: on when GNOME's "enable-animations" is switched off.
 // Where that setting cannot be read (no GNOME schema installed) motion is never reduced.
 // Lives on the main thread; changes arrive through the main event loop.
-class ReduceMotionSetting : public QObject {
+class ReduceMotionSetting : public QObject, public ReducedMotion {
     Q_OBJECT
 public:
     explicit ReduceMotionSetting(QObject* parent = nullptr);
@@ -19,7 +21,7 @@ public:
     bool isReadable() const { return m_settings != nullptr; }
 
     // The current value, read from the settings backend at each call.
-    bool isOn() const;
+    bool isOn() const override;
 
 Q_SIGNALS:
     void changed(bool reduceMotion);

@@ -1,18 +1,47 @@
 #pragma once
 
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 
 class QWindow;
 
 namespace vantor::platform {
 
-// What the window system does for panel windows: blending their see-through parts with the
-// windows below (blurred where the compositor can), letting clicks there fall through to
-// those windows, and giving an open panel the keyboard while another application keeps the
-// focus.
+// How high a panel surface stacks.
+enum class SurfaceLevel {
+    // Above ordinary windows; the window manager may still decide about it.
+    Floating,
+    // Above every window, focused full-screen ones included.
+    AboveFullScreen,
+};
+
+// What a panel surface is for.
+enum class SurfaceRole {
+    // Shows something and takes nothing: never the focus, never the keyboard (a toast).
+    Notice,
+    // Worked with the mouse and, while given the keyboard (grabKeyboard), with the keys.
+    Panel,
+};
+
+// The surfaces of the panels and toasts as the window system makes them: how they are made,
+// placed, warmed up and given the keyboard while another application keeps the focus;
+// blending their see-through parts with the windows below (blurred where the compositor
+// can), and letting clicks there fall through to those windows.
 class WindowEffects {
 public:
     virtual ~WindowEffects() = default;
+
+    // Makes `window` a panel surface before it is first shown: without frame or task-bar
+    // entry, stacked at `level`, and never taking the active-window role from the
+    // application in front.
+    virtual void makeSurface(QWindow& window, SurfaceLevel level, SurfaceRole role) = 0;
+    // Puts a surface at `geometry` (global coordinates).
+    virtual void place(QWindow& window, const QRect& geometry) = 0;
+    // Shows a surface of `size` where no screen shows it, so that its graphics are set up
+    // before it is needed. False, and nothing shown, where the window system cannot keep a
+    // shown window out of sight.
+    virtual bool showOutOfSight(QWindow& window, QSize size) = 0;
 
     // Whether a compositing manager blends the translucent pixels of `window` with what lies
     // below. Without one they show black, so windows must then draw opaque.
@@ -30,10 +59,11 @@ public:
     // empty region stops it. The window must exist natively.
     virtual void setBlurBehind(QWindow& window, const QRegion& region) = 0;
 
-    // Sends every key to `window` until released, while the active window stays where it is.
-    // False when it cannot be taken now (the window is not viewable yet, or another client
-    // holds the keyboard).
+    // Sends every key to `window`, a panel surface, until released, while the active window
+    // stays where it is. False when it cannot be taken now (the window is not viewable yet,
+    // or another client holds the keyboard).
     virtual bool grabKeyboard(QWindow& window) = 0;
+    // From its return on, keys go to the application in front again.
     virtual void releaseKeyboard(QWindow& window) = 0;
 };
 

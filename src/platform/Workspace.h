@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/WindowHandle.h"
+
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <optional>
+
+class QWindow;
 
 namespace vantor::platform {
 
@@ -45,11 +50,23 @@ public:
     // The process id of this program, to recognise its own windows.
     virtual qint64 ownPid() const = 0;
 
-    // The window the window manager shows as active (on X11 its window id); 0 when none.
-    virtual quint64 activeWindow() const = 0;
+    // The window the window manager shows as active; a null handle when none.
+    virtual WindowHandle activeWindow() const = 0;
 
     // Asks the window manager to make `window` active, as a task bar would on a click.
-    virtual void activateWindow(quint64 window) = 0;
+    virtual void activateWindow(WindowHandle window) = 0;
+
+    // How the window system names `window`, a window of this program; made natively first
+    // if it was not yet.
+    virtual WindowHandle handleOf(const QWindow& window) const = 0;
+
+    // Where the mouse pointer is, in global coordinates. None where the window system does
+    // not tell a client (Wayland): panels are then placed by the active window instead.
+    virtual std::optional<QPoint> pointerPosition() const = 0;
+
+    // Where the active window lies on the desktop, in global coordinates; none when there is
+    // none or it cannot be known.
+    virtual std::optional<QRect> activeWindowGeometry() const = 0;
 
     // Reports now every activation that happened before this call and is still waiting to
     // be read (applicationActivated), so that what happened next is judged after it.

@@ -4,13 +4,12 @@
 #include "settingswindow/AppIconProvider.h"
 #include "settingswindow/SettingsModel.h"
 #include "settingswindow/UpdateChecker.h"
+#include "platform/ScreenChoice.h"
 #include "ViewModule.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickView>
@@ -26,8 +25,8 @@ const QString viewSource = QStringLiteral("qrc:/qt/qml/Vantor/settings/SettingsW
 } // namespace
 
 SettingsWindowController::SettingsWindowController(QQmlEngine& engine, SettingsModel& model, UpdateChecker& updates,
-                                                   QObject* parent)
-    : QObject(parent), m_engine(engine), m_model(model), m_updates(updates)
+                                                   const platform::Workspace& workspace, QObject* parent)
+    : QObject(parent), m_engine(engine), m_model(model), m_updates(updates), m_workspace(workspace)
 {
     useViewModule(m_engine);
     if (!m_engine.imageProvider(QStringLiteral("appicon")))
@@ -70,10 +69,7 @@ void SettingsWindowController::show()
 {
     ensureWindow();
     if (!m_window->isVisible()) {
-        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
+        if (const QScreen* screen = platform::ScreenChoice::inUse(m_workspace)) {
             const QRect area = screen->availableGeometry();
             m_window->setPosition(area.center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
         }

@@ -12,6 +12,9 @@ namespace vantor {
 
 class SettingsModel;
 class UpdateChecker;
+namespace platform {
+class Workspace;
+} // namespace platform
 
 // Owns the one settings window: created on first use, then hidden and shown again, so the
 // category last shown stays selected. A recording of a custom trigger never outlives the
@@ -19,8 +22,9 @@ class UpdateChecker;
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
+    // The window opens on the screen the workspace says the user works on.
     SettingsWindowController(QQmlEngine& engine, SettingsModel& model, UpdateChecker& updates,
-                             QObject* parent = nullptr);
+                             const platform::Workspace& workspace, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     // Shows the window in front, centred when it was not on screen.
@@ -46,6 +50,7 @@ private:
     QQmlEngine& m_engine;
     SettingsModel& m_model;
     UpdateChecker& m_updates;
+    const platform::Workspace& m_workspace;
     std::unique_ptr<QQuickView> m_window;
 };
 

@@ -185,21 +185,6 @@ TEST(PastePreviewTest, ShortensLongTitles)
 
 } // namespace
 
-// A pick in a panel that the desktop's shortcut opened meets the shortcut's keys perhaps
-// still held: it is copied only, until the keys that open the panels are seen.
-TEST_F(PasteServiceTest, PicksArePastedOnlyWhileTheTriggerKeysAreSeen)
-{
-    m_service->pastePick(addText(QStringLiteral("opened by the desktop's shortcut")));
-    EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.copiedOnly")});
-    EXPECT_EQ(lastWrite(), textWrite(QStringLiteral("opened by the desktop's shortcut")));
-
-    m_service->setTriggerKeysSeen(true);
-    m_toasts.clear();
-    m_service->pastePick(addText(QStringLiteral("opened by the trigger")));
-    EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.pasted").arg(QStringLiteral("opened by the trigger"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keystrokes().size() == 1; }, 2000));
-}
-
 TEST_F(PasteServiceTest, ADesktopThatCannotTypeKeysCopiesOnly)
 {
     PasteService service(model().writer, m_settings, m_workspace, m_sounds, nullptr);

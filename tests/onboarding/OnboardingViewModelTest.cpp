@@ -71,10 +71,13 @@ protected:
 
 TEST_F(OnboardingViewModelTest, ActiveUntilCompletedIsStored)
 {
-    EXPECT_TRUE(makeModel()->isActive());
+    const auto firstRun = makeModel();
+    EXPECT_TRUE(firstRun->isActive());
+    EXPECT_TRUE(firstRun->takesTrigger()) << "the trigger is the first run's try-out";
     m_settings.setOnboardingCompleted(true);
     const auto model = makeModel();
     EXPECT_FALSE(model->isActive());
+    EXPECT_FALSE(model->takesTrigger());
     // A repair starts only while the flow is not on screen.
     model->startPermissionRepair();
     EXPECT_TRUE(model->isActive());
@@ -83,6 +86,7 @@ TEST_F(OnboardingViewModelTest, ActiveUntilCompletedIsStored)
     model->startPermissionRepair();
     EXPECT_EQ(model->step(), Step::Permission);
     EXPECT_TRUE(model->isRepairOnly());
+    EXPECT_FALSE(model->takesTrigger()) << "`vantor toggle` must open the panel during a repair";
 }
 
 TEST_F(OnboardingViewModelTest, FirstRunGoesThroughEveryStepAndFinishesOnce)

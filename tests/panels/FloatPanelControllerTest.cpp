@@ -7,6 +7,7 @@
 #include "panels/PanelContentModel.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
 
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ const bool twoScreens = [] {
 constexpr int waitMs = 5000;
 const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242,
                                           {}};
-constexpr quint64 editorWindow = 0x1200007;
+constexpr platform::WindowHandle editorWindow{0x1200007};
 
 class FloatPanelControllerTest : public test::ClipHistoryTest {
 protected:
@@ -65,11 +66,12 @@ protected:
         m_workspace.setActiveWindow(editorWindow);
         m_controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
                                                               *m_settings, m_workspace,
-                                                              [this] { return m_reduceMotion; }, &m_scheduler);
+                                                              m_reducedMotion, &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
-        m_controller->onActivateItem = [this](const ClipItem& item) { m_activated << item.text; };
+        QObject::connect(m_controller.get(), &Panel::itemActivated,
+                         [this](const ClipItem& item) { m_activated << item.text; });
     }
 
     // Opens and lets the view's state follow.
@@ -97,7 +99,7 @@ protected:
     QObject m_contentModel;
     platform::FakeWindowEffects m_effects;
     test::ManualScheduler m_scheduler;
-    bool m_reduceMotion = false;
+    platform::FakeReducedMotion m_reducedMotion;
     QStringList m_activated;
     std::unique_ptr<FloatPanelController> m_controller;
 };
@@ -138,6 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"leftScreenRightEdge", {1275, 400}, {788, 328, 560, 540}, {1, 0}},
                     // Off every screen: the primary (left) one.
                     PlacementCase{"offScreen", {-500, -500}, {-68, -36, 560, 540}, {0, 0}}),
+    caseName);
+
+struct UnknownPointerCase {
+    const char* name;
+    std::optional<QRect> activeWindow;
+    QRect window;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnknownPointerCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelUnknownPointerTest : public FloatPanelControllerTest,
+                                     public testing::WithParamInterface<UnknownPointerCase> {};
+
+// Where the window system does not tell where the pointer is, the panel opens in the middle
+// of the screen that shows the active window.
+TEST_P(FloatPanelUnknownPointerTest, OpensInTheMiddleOfTheActiveWindowsScreen)
+{
+    const UnknownPointerCase& c = GetParam();
+    m_workspace.setActiveWindowGeometry(c.activeWindow);
+    m_controller->open(PanelOpening{std::nullopt, true});
+    m_scheduler.advance(0ms);
+    ASSERT_TRUE(windowShown());
+    EXPECT_EQ(windowGeometry(), c.window);
+    EXPECT_EQ(m_controller->state().anchor(), QPointF(0.5, 0.5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FloatPanelUnknownPointerTest,
+    testing::Values(UnknownPointerCase{"rightScreen", QRect(1500, 100, 800, 600), {1960, 270, 560, 540}},
+                    // Nothing is known: the primary (left) screen.
+                    UnknownPointerCase{"noActiveWindow", std::nullopt, {360, 130, 560, 540}},
+                    UnknownPointerCase{"activeWindowOffScreen", QRect(-3000, -3000, 100, 100), {360, 130, 560, 540}}),
     caseName);
 
 TEST_F(FloatPanelControllerTest, OpeningStartsAFreshSessionOnTheWholeHistory)
@@ -222,7 +259,7 @@ TEST_F(FloatPanelControllerTest, ReopeningWhileClosingKeepsTheWindowAndTheFocus)
 {
     openAt({500, 300});
     // Even a panel that took the focus gives no focus back when it opens again meanwhile.
-    m_workspace.setActiveWindow(m_controller->panel()->winId());
+    m_workspace.setActiveWindow(m_workspace.handleOf(*m_controller->panel()));
     m_controller->close();
     m_scheduler.advance(200ms);
     openAt({2000, 500});
@@ -262,17 +299,18 @@ TEST_P(FloatPanelFocusTest, GivesTheFocusBackOnlyWhereThePanelTookIt)
     case ActiveAtClose::Unchanged:
         break;
     case ActiveAtClose::Panel:
-        m_workspace.setActiveWindow(m_controller->panel()->winId());
+        m_workspace.setActiveWindow(m_workspace.handleOf(*m_controller->panel()));
         break;
     case ActiveAtClose::AnotherWindow:
-        m_workspace.setActiveWindow(0x3400002);
+        m_workspace.setActiveWindow(platform::WindowHandle(0x3400002));
         break;
     }
     m_controller->close();
     m_scheduler.advance(249ms);
     EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
     m_scheduler.advance(1ms);
-    EXPECT_EQ(m_workspace.activationRequests(), c.restores ? QList<quint64>{editorWindow} : QList<quint64>{});
+    EXPECT_EQ(m_workspace.activationRequests(),
+              c.restores ? QList<platform::WindowHandle>{editorWindow} : QList<platform::WindowHandle>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -388,10 +426,10 @@ TEST_F(FloatPanelControllerTest, ReadsSizeAndTransparencyAtEachOpening)
 
 TEST_F(FloatPanelControllerTest, PlaysTheReducedMotionWhenAsked)
 {
-    m_reduceMotion = true;
+    m_reducedMotion.on = true;
     openAt({500, 300});
     EXPECT_TRUE(view()->property("reducedMotion").toBool());
-    m_reduceMotion = false;
+    m_reducedMotion.on = false;
     m_controller->close();
     EXPECT_FALSE(view()->property("reducedMotion").toBool());
 }
@@ -431,8 +469,7 @@ TEST_F(FloatPanelControllerTest, HostsTheModulesContentView)
         }
     });
     auto controller = std::make_unique<FloatPanelController>(m_engine, m_effects, model().history, model().tabs,
-                                                             *m_settings, m_workspace, [] { return false; },
-                                                             &m_scheduler);
+                                                             *m_settings, m_workspace, m_reducedMotion, &m_scheduler);
     ASSERT_EQ(controller->contentSource(), QUrl(QStringLiteral("qrc:/qt/qml/Vantor/PanelView.qml")));
     addText(QStringLiteral("first"));
     PanelContentModel contentModel(model().history, model().tabs, model().presentation, controller->session());
@@ -579,7 +616,10 @@ TEST_F(FloatPanelControllerTest, ContentViewThatBreaksClosesThePanel)
 TEST_F(FloatPanelControllerTest, WindowStaysAboveFullScreenWindows)
 {
     openAt({500, 300});
-    EXPECT_TRUE(m_controller->panel()->flags().testFlag(Qt::BypassWindowManagerHint));
+    const std::optional<platform::FakeWindowEffects::Surface> surface = m_effects.surface(*m_controller->panel());
+    ASSERT_TRUE(surface.has_value());
+    EXPECT_EQ(surface->level, platform::SurfaceLevel::AboveFullScreen);
+    EXPECT_EQ(surface->role, platform::SurfaceRole::Panel);
 }
 
 // Where the compositor blurs the windows below, the panel asks for it under its body and
@@ -660,8 +700,8 @@ TEST_P(FloatPanelOwnKeysTest, ReadsTheKeysTheTapWouldBring)
     addText(QStringLiteral("second"));
     addText(QStringLiteral("third"));
     QStringList outcome;
-    m_controller->onEscapeKey = [&] { outcome << QStringLiteral("escape"); };
-    m_controller->onTriggerKey = [&] { outcome << QStringLiteral("trigger"); };
+    QObject::connect(m_controller.get(), &Panel::escapePressed, [&] { outcome << QStringLiteral("escape"); });
+    QObject::connect(m_controller.get(), &Panel::triggerPressed, [&] { outcome << QStringLiteral("trigger"); });
     m_controller->setReadsOwnKeys(true);
     openAt({500, 300});
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));

@@ -73,6 +73,38 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"noRoom", {0, 0, 20, 40}, {10, 10}, medium, {8, 44, 0, 0}, {0, 0}, {-72, -36, 160, 160}}),
     caseName);
 
+struct CentredCase {
+    const char* name;
+    QRectF usableArea;
+    QRectF panel;
+};
+
+std::ostream& operator<<(std::ostream& out, const CentredCase& c)
+{
+    return out << c.name;
+}
+
+class FloatPanelCentredTest : public testing::TestWithParam<CentredCase> {};
+
+// Where the pointer is not known, the panel takes the middle of the area and grows out of
+// its own centre.
+TEST_P(FloatPanelCentredTest, TakesTheMiddleOfTheArea)
+{
+    const CentredCase& c = GetParam();
+    const Placement placement = FloatPanelPlacement::centred(c.usableArea, medium);
+    EXPECT_EQ(placement.panel, c.panel);
+    EXPECT_EQ(placement.anchor, QPointF(0.5, 0.5));
+    EXPECT_EQ(placement.window, c.panel.toRect().adjusted(-80, -80, 80, 80));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatPanelCentredTest,
+    testing::Values(CentredCase{"middle", {0, 0, 1440, 880}, {520, 250, 400, 380}},
+                    CentredCase{"offsetArea", {1280, 24, 1920, 1056}, {2040, 362, 400, 380}},
+                    // Too low: shrunk as at the pointer, and never closer than 44 to the top.
+                    CentredCase{"lowArea", {0, 0, 1440, 300}, {520, 44, 400, 244}}),
+    caseName);
+
 struct SizeCase {
     PanelSize size;
     double extraHeight;

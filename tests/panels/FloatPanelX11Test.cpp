@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "X11PanelTest.h"
 
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
@@ -6,72 +6,26 @@
 #include "panels/PanelTabSource.h"
 #include "panels/FloatPanelController.h"
 #include "panels/OverlayWindow.h"
-#include "platform/x11/X11Backend.h"
-#include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QProcess>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QRasterWindow>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include "XObserver.h"
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <memory>
 
 namespace vantor {
 namespace {
 
-using test::Freed;
-using test::XObserver;
+using namespace test;
 
-constexpr int waitMs = 5000;
-
-// The desktop below the panel: white, counting the clicks it gets.
-class Desktop : public QRasterWindow {
-public:
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), Qt::white); }
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
-
-bool xdotool(const QStringList& args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-bool isWhite(const QColor& color)
-{
-    return color.red() > 240 && color.green() > 240 && color.blue() > 240;
-}
-
-bool isDark(const QColor& color)
-{
-    return color.isValid() && color.red() < 70 && color.green() < 70 && color.blue() < 70;
-}
-
-// Runs with and without a compositing manager (xcompmgr). The application in front is
-// another program with a text field.
-class FloatPanelX11Test : public testing::TestWithParam<bool> {
+// The application in front is another program with a text field.
+class FloatPanelX11Test : public X11PanelTest {
 protected:
     static constexpr QPoint pointer{700, 400};
     // 40 left of and 14 below the pointer, with the 80-pixel margin around it.
@@ -82,19 +36,11 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_x.isValid()) << "no X display";
-        ASSERT_FALSE(m_x.compositorRuns()) << "a compositor is already running";
-        if (GetParam()) {
-            m_compositor.start(QStringLiteral("xcompmgr"), {});
-            ASSERT_TRUE(m_compositor.waitForStarted()) << "xcompmgr is missing";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.compositorRuns(); }, waitMs));
-        }
-        m_desktop.setGeometry(0, 0, 1920, 1080);
-        m_desktop.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.isViewable(xcb_window_t(m_desktop.winId())); }, waitMs));
-        startTextField();
+        X11PanelTest::SetUp();
         if (HasFatalFailure())
             return;
+        ASSERT_TRUE(m_field.start(m_x, belowWindow(), waitMs)) << "the text field did not come to the front";
+        m_active = m_field.window();
 
         m_store = std::make_unique<ClipStore>(test::makeTempDir(m_dataDir));
         m_monitor = std::make_unique<ClipboardMonitor>(
@@ -105,10 +51,9 @@ protected:
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
         ASSERT_TRUE(m_settings->setCursorTransparency(0.5));
-        m_effects = platform::X11Backend().createWindowEffects();
         m_workspace = platform::X11Backend().createWorkspace();
         m_controller = std::make_unique<FloatPanelController>(m_engine, *m_effects, *m_history, *m_tabs, *m_settings,
-                                                              *m_workspace, [] { return false; });
+                                                              *m_workspace, m_reducedMotion);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
@@ -117,44 +62,14 @@ protected:
     void TearDown() override
     {
         m_x.setCardinals(m_x.root(), blurAnnouncement, {});
-        if (m_field.state() != QProcess::NotRunning) {
-            m_field.terminate();
-            m_field.waitForFinished();
-        }
-        if (m_compositor.state() != QProcess::NotRunning) {
-            m_compositor.terminate();
-            m_compositor.waitForFinished();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.compositorRuns(); }, waitMs));
-        }
-    }
-
-    void startTextField()
-    {
-        m_field.start(test::binaryPath(QStringLiteral("tests/tools/vantor-text-field")), {});
-        ASSERT_TRUE(m_field.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return readField().contains(QStringLiteral("ready ")); }, waitMs));
-        // The window manager names the field's window active a little after the field has
-        // the focus, and may name the desktop in between.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const xcb_window_t active = m_x.activeWindow();
-                return active != XCB_WINDOW_NONE && active != xcb_window_t(m_desktop.winId());
-            },
-            waitMs));
-        m_active = m_x.activeWindow();
-    }
-
-    QString readField()
-    {
-        m_fieldOutput += QString::fromUtf8(m_field.readAllStandardOutput());
-        return m_fieldOutput;
+        X11PanelTest::TearDown();
     }
 
     void openAtPointer()
     {
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == pointer; }, waitMs));
-        m_controller->open(QCursor::pos());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace->pointerPosition() == pointer; }, waitMs));
+        m_controller->open(pointer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.isViewable(panelWindow()); }, waitMs));
     }
 
@@ -165,26 +80,6 @@ protected:
         QTest::qWait(200); // drawn, and the input shape taken over by the window manager
     }
 
-    // The front application keeps the active-window role for a while.
-    void expectActiveUnchanged()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 300) {
-            ASSERT_EQ(m_x.activeWindow(), m_active);
-            QTest::qWait(50);
-        }
-    }
-
-    void screenshot(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("VANTOR_TEST_SCREENSHOTS");
-        if (!dir.isEmpty())
-            QProcess::execute(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
-    }
-
-    QString mode() const { return GetParam() ? QStringLiteral("compositor") : QStringLiteral("plain"); }
     xcb_window_t panelWindow() const { return xcb_window_t(m_controller->panel()->winId()); }
     QQuickItem* view() const { return m_controller->panel()->rootObject(); }
     QString typedInPanel() const
@@ -193,12 +88,7 @@ protected:
         return content ? content->property("typed").toString() : QString();
     }
 
-    XObserver m_x;
-    QProcess m_compositor;
-    QProcess m_field;
-    QString m_fieldOutput;
-    Desktop m_desktop;
-    xcb_window_t m_active = XCB_WINDOW_NONE;
+    FrontTextField m_field;
 
     QTemporaryDir m_dataDir;
     QTemporaryDir m_settingsDir;
@@ -210,9 +100,8 @@ protected:
     std::unique_ptr<PanelTabs> m_tabs;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<platform::WindowEffects> m_effects;
     std::unique_ptr<platform::Workspace> m_workspace;
-    QQmlEngine m_engine;
+    platform::FakeReducedMotion m_reducedMotion;
     QObject m_contentModel;
     std::unique_ptr<FloatPanelController> m_controller;
 };
@@ -235,8 +124,7 @@ TEST_P(FloatPanelX11Test, OpensAtThePointerWithoutTakingTheFocus)
     const QObject* content = view()->property("content").value<QObject*>();
     ASSERT_NE(content, nullptr);
     const QPoint inside = panelRect.topLeft() + QPoint(200, 300);
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(clickAt(inside));
     ASSERT_TRUE(QTest::qWaitFor([&] { return content->property("clicks").toInt() == 1; }, waitMs));
     m_controller->handleGlobalMouseDown(1, inside);
     EXPECT_TRUE(m_controller->isOpen());
@@ -254,16 +142,15 @@ TEST_P(FloatPanelX11Test, ClickInTheMarginReachesTheWindowBelowAndCloses)
     openAtPointer();
     waitUntilGrown();
     const QPoint margin = panelRect.topLeft() + QPoint(-30, 100);
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(margin.x()), QString::number(margin.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.presses == 1; }, waitMs));
+    ASSERT_TRUE(clickAt(margin));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_below.presses == 1; }, waitMs));
     // What the keyboard tap reports of the same click.
     m_controller->handleGlobalMouseDown(1, margin);
     EXPECT_FALSE(m_controller->isOpen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.isViewable(panelWindow()); }, waitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.activeWindow() == xcb_window_t(m_desktop.winId()); }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.activeWindow() == belowWindow(); }, waitMs));
     QTest::qWait(300);
-    EXPECT_EQ(m_x.activeWindow(), xcb_window_t(m_desktop.winId()));
+    EXPECT_EQ(m_x.activeWindow(), belowWindow());
 }
 
 // While open the panel holds the keyboard: typing goes to its search field, not to the
@@ -276,14 +163,14 @@ TEST_P(FloatPanelX11Test, HoldsTheKeyboardOnlyWhileOpen)
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("abc")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return typedInPanel() == QStringLiteral("abc"); }, waitMs));
     expectActiveUnchanged();
-    EXPECT_FALSE(readField().contains(QStringLiteral("text ")));
+    EXPECT_FALSE(m_field.output().contains(QStringLiteral("text ")));
 
     // Let go at once, while the window is still on the screen for its closing motion.
     m_controller->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.keyboardGrabbedByOthers(); }, 100));
     EXPECT_TRUE(m_x.isViewable(panelWindow()));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("xyz")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readField().contains(QStringLiteral("text xyz")); }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_field.output().contains(QStringLiteral("text xyz")); }, waitMs));
     EXPECT_EQ(typedInPanel(), QStringLiteral("abc"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.isViewable(panelWindow()); }, waitMs));
     expectActiveUnchanged();
@@ -330,10 +217,7 @@ TEST_P(FloatPanelX11Test, AsksForBlurWhereTheCompositorOffersIt)
     m_controller->close();
 }
 
-const auto modeName = [](const testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "WithCompositor" : "WithoutCompositor");
-};
-INSTANTIATE_TEST_SUITE_P(Desktop, FloatPanelX11Test, testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Desktop, FloatPanelX11Test, testing::Bool(), compositorMode);
 
 } // namespace
 } // namespace vantor

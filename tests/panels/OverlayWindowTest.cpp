@@ -39,13 +39,31 @@ protected:
     OverlayWindow m_panel{m_engine, m_effects, OverlayWindow::Level::Floating};
 };
 
-TEST_F(OverlayWindowTest, StaysOnTopWithoutTakingFocus)
+// What the surface is, the window system decides: the window only says so.
+TEST_F(OverlayWindowTest, IsMadeASurfaceOfItsLevelAndRole)
 {
-    for (Qt::WindowType flag :
-         {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
-        EXPECT_TRUE(m_panel.flags().testFlag(flag)) << flag;
-    // Managed by the window manager unless it must stay above full-screen windows.
-    EXPECT_FALSE(m_panel.flags().testFlag(Qt::BypassWindowManagerHint));
+    const std::optional<platform::FakeWindowEffects::Surface> surface = m_effects.surface(m_panel);
+    ASSERT_TRUE(surface.has_value());
+    EXPECT_EQ(surface->level, platform::SurfaceLevel::Floating);
+    EXPECT_EQ(surface->role, platform::SurfaceRole::Panel);
+
+    m_panel.place(QRect(300, 200, 400, 200));
+    EXPECT_EQ(m_panel.geometry(), QRect(300, 200, 400, 200));
+}
+
+// Warmed up out of sight, the window leaves again after its first frame unless it is
+// needed by then.
+TEST_F(OverlayWindowTest, WarmsUpOutOfSight)
+{
+    for (const bool stillUnused : {true, false}) {
+        SCOPED_TRACE(stillUnused);
+        QSignalSpy frames(&m_panel, &QQuickWindow::frameSwapped);
+        m_panel.warmUp(QSize(400, 200), [&] { return stillUnused; });
+        EXPECT_EQ(m_effects.warmedUp().size(), stillUnused ? 1 : 2);
+        ASSERT_TRUE(frames.wait(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_panel.isVisible() != stillUnused; }));
+        m_panel.hide();
+    }
 }
 
 // A reparenting window manager keeps the input shape only when it is set after the window

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "panels/Panel.h"
 #include "panels/PanelSessionState.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
@@ -45,6 +46,7 @@ public:
     }
     void handleGlobalMouseDown(int button, QPoint) override { clicks.append(button); }
     bool wantsKeysFromTap() const override { return m_open && keysHeld; }
+    bool readsOwnKeys() const override { return ownKeys; }
     bool isShowingOtherContent() const override { return showsOtherContent; }
     void setKeysHeld(bool held)
     {
@@ -53,6 +55,7 @@ public:
     }
 
     bool keysHeld = true;
+    bool ownKeys = false;
     bool showsOtherContent = false;
 
     QList<PanelOpening> openings;
@@ -74,7 +77,8 @@ struct Fixture {
             writeFile(dir.path() + QStringLiteral("/settings.json"), settingsJson);
         store = std::make_unique<SettingsStore>(dir.path());
         settings = std::make_unique<AppSettings>(*store);
-        router = std::make_unique<PanelRouter>(*settings, [] { return QPoint(300, 200); });
+        workspace.setPointerPosition(QPoint(300, 200));
+        router = std::make_unique<PanelRouter>(*settings, workspace);
         router->setFloatPanel(&floating);
         if (withTop)
             router->setTopPanel(&top);
@@ -97,6 +101,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppSettings> settings;
+    platform::FakeWorkspace workspace;
     FakePanel floating;
     FakePanel top;
     std::unique_ptr<PanelRouter> router;
@@ -199,26 +204,63 @@ TEST(PanelRouterTest, TheFloatingPanelIsAskedFirstWhenBothAreOpen)
     EXPECT_TRUE(f.top.isOpen());
 }
 
-TEST(PanelRouterTest, PickingAClipClosesEveryPanelBeforeItIsPasted)
+struct PickCase {
+    const char* name;
+    Which from;
+    bool readsOwnKeys;
+    const char* outcome;
+};
+
+class PickTest : public testing::TestWithParam<PickCase> {};
+
+// Every panel closes before a picked clip is handed on. A panel that read its own keys was
+// opened by the desktop's shortcut: its pick is only copied.
+TEST_P(PickTest, ClosesEveryPanelThenPastesOrCopies)
 {
+    const PickCase& c = GetParam();
     Fixture f({});
     f.top.open({});
     f.floating.open({});
-    QStringList pasted;
-    f.router->onPaste = [&](const ClipItem& item) {
-        EXPECT_EQ(f.opened(), Which::None) << "closed before the paste";
-        pasted.append(item.text);
-    };
+    FakePanel& panel = c.from == Which::Float ? f.floating : f.top;
+    panel.ownKeys = c.readsOwnKeys;
+    QStringList outcome;
+    QObject::connect(f.router.get(), &PanelRouter::pasteRequested, [&](const ClipItem& item) {
+        outcome.append(QStringLiteral("paste ") + item.text + (f.opened() == Which::None ? QString() : QStringLiteral(" while open")));
+    });
+    QObject::connect(f.router.get(), &PanelRouter::copyRequested, [&](const ClipItem& item) {
+        outcome.append(QStringLiteral("copy ") + item.text + (f.opened() == Which::None ? QString() : QStringLiteral(" while open")));
+    });
     ClipItem item;
     item.text = QStringLiteral("chosen");
-    f.router->activateItem(item);
-    EXPECT_EQ(pasted, QStringList{QStringLiteral("chosen")});
+    Q_EMIT panel.itemActivated(item);
+    EXPECT_EQ(outcome.join(QLatin1Char(',')), QString::fromLatin1(c.outcome));
+}
 
+INSTANTIATE_TEST_SUITE_P(Cases, PickTest,
+                         testing::Values(PickCase{"floating", Which::Float, false, "paste chosen"},
+                                         PickCase{"top", Which::Top, false, "paste chosen"},
+                                         PickCase{"floatingReadingItsKeys", Which::Float, true, "copy chosen"},
+                                         PickCase{"topReadingItsKeys", Which::Top, true, "copy chosen"}),
+                         [](const testing::TestParamInfo<PickCase>& param) { return std::string(param.param.name); });
+
+// What a panel asks for or reads from its own window goes where the same from elsewhere goes.
+TEST(PanelRouterTest, RoutesWhatAPanelAsksFor)
+{
+    Fixture f(topPosition);
+    QSignalSpy settings(f.router.get(), &PanelRouter::settingsRequested);
     f.floating.open({});
-    bool settingsShown = false;
-    f.router->onShowSettings = [&] { settingsShown = f.opened() == Which::None; };
-    f.router->openSettings();
-    EXPECT_TRUE(settingsShown);
+    Q_EMIT f.top.settingsRequested();
+    EXPECT_EQ(settings.count(), 1);
+    EXPECT_EQ(f.opened(), Which::None) << "closed before the settings window is asked for";
+
+    Q_EMIT f.floating.triggerPressed();
+    EXPECT_EQ(f.opened(), Which::Top) << "the trigger opens the panel the settings select";
+    f.top.session().setSearchFocused(true);
+    Q_EMIT f.top.escapePressed();
+    EXPECT_FALSE(f.top.session().isSearchFocused());
+    EXPECT_EQ(f.opened(), Which::Top);
+    Q_EMIT f.top.escapePressed();
+    EXPECT_EQ(f.opened(), Which::None);
 }
 
 TEST(PanelRouterTest, PublishesThePanelStateWhenItChanges)
@@ -261,26 +303,23 @@ TEST(PanelRouterTest, AnOpenPanelWithoutTheKeyboardIsPublishedClosedUntilItHolds
     EXPECT_EQ(f.opened(), Which::None);
 }
 
-// While something else takes the trigger (the first-run walkthrough), it opens and closes
-// nothing; the moment it lets go, the trigger works again.
-TEST(PanelRouterTest, ATakenTriggerOpensAndClosesNothing)
+// While the trigger is diverted (the first-run walkthrough takes it), it opens and closes
+// nothing and is told instead; the moment it is not, the trigger works again.
+TEST(PanelRouterTest, ADivertedTriggerOpensAndClosesNothing)
 {
     Fixture f(QByteArray{});
-    bool taken = true;
-    int asked = 0;
-    f.router->takeTrigger = [&] {
-        ++asked;
-        return taken;
-    };
+    QSignalSpy diverted(f.router.get(), &PanelRouter::triggerDiverted);
+    f.router->setTriggerDiverted(true);
     f.router->handleHotkey();
     EXPECT_EQ(f.opened(), Which::None);
     f.router->openInSelectedMode();
     f.router->handleHotkey();
     EXPECT_EQ(f.opened(), Which::Float);
-    taken = false;
+    EXPECT_EQ(diverted.count(), 2);
+    f.router->setTriggerDiverted(false);
     f.router->handleHotkey();
     EXPECT_EQ(f.opened(), Which::None);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(diverted.count(), 2);
 }
 
 } // namespace

@@ -1,134 +1,36 @@
-#include "TestSupport.h"
+#include "X11PanelTest.h"
 
 #include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
-#include "platform/x11/X11Backend.h"
 #include "platform/ReduceMotionSetting.h"
-#include "platform/WindowEffects.h"
+#include "platform/Workspace.h"
 
-#include <QCursor>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QProcess>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QRasterWindow>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include "XObserver.h"
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 
 namespace vantor {
 namespace {
 
-using test::Freed;
-using test::XObserver;
+using namespace test;
 
-constexpr int waitMs = 5000;
-
-// An ordinary application window below the panels: white, counting the clicks it gets.
-class BelowWindow : public QRasterWindow {
-public:
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), Qt::white); }
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
-
-bool xdotool(const QStringList& args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-bool clickAt(QPoint at)
-{
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool isWhite(const QColor& color)
-{
-    return color.red() > 240 && color.green() > 240 && color.blue() > 240;
-}
-
-bool isDark(const QColor& color)
-{
-    return color.isValid() && color.red() < 70 && color.green() < 70 && color.blue() < 70;
-}
-
-// Runs with and without a compositing manager (xcompmgr).
-class PanelWindowsX11Test : public testing::TestWithParam<bool> {
+class PanelWindowsX11Test : public X11PanelTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_x.isValid()) << "no X display";
-        ASSERT_FALSE(m_x.compositorRuns()) << "a compositor is already running";
-        if (GetParam()) {
-            m_compositor.start(QStringLiteral("xcompmgr"), {});
-            ASSERT_TRUE(m_compositor.waitForStarted()) << "xcompmgr is missing";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.compositorRuns(); }, waitMs));
-        }
-        m_effects = platform::X11Backend().createWindowEffects();
-        m_below.setGeometry(0, 0, 1920, 1080);
-        m_below.show();
-        m_below.requestActivate();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.activeWindow() == xcb_window_t(m_below.winId()); }, waitMs));
-        m_active = m_x.activeWindow();
+        X11PanelTest::SetUp();
+        if (!HasFatalFailure())
+            activateBelowWindow();
     }
-
-    void TearDown() override
-    {
-        if (m_compositor.state() != QProcess::NotRunning) {
-            m_compositor.terminate();
-            m_compositor.waitForFinished();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !m_x.compositorRuns(); }, waitMs));
-        }
-    }
-
-    // The front application keeps the active-window role for a while.
-    void expectActiveUnchanged()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 300) {
-            ASSERT_EQ(m_x.activeWindow(), m_active);
-            QTest::qWait(50);
-        }
-    }
-
-    void screenshot(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("VANTOR_TEST_SCREENSHOTS");
-        if (!dir.isEmpty())
-            QProcess::execute(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
-    }
-
-    QString mode() const { return GetParam() ? QStringLiteral("compositor") : QStringLiteral("plain"); }
-
-    XObserver m_x;
-    QProcess m_compositor;
-    std::unique_ptr<platform::WindowEffects> m_effects;
-    BelowWindow m_below;
-    xcb_window_t m_active = XCB_WINDOW_NONE;
-    QQmlEngine m_engine;
 };
 
 TEST_P(PanelWindowsX11Test, ToastShowsUnderThePointerWithoutTakingFocusOrClicks)
 {
     platform::ReduceMotionSetting reduceMotion;
-    ToastController toasts(m_engine, *m_effects, [&] { return reduceMotion.isOn(); });
+    const std::unique_ptr<platform::Workspace> workspace = platform::X11Backend().createWorkspace();
+    ToastController toasts(m_engine, *m_effects, *workspace, reduceMotion);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("700")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == QPoint(1500, 700); }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->pointerPosition() == QPoint(1500, 700); }, waitMs));
 
     toasts.show(QStringLiteral("Pasted: Hello from Vantor"));
     const auto toast = xcb_window_t(toasts.panel()->winId());
@@ -173,7 +75,7 @@ protected:
 
     void showAt(QPoint origin)
     {
-        m_panel->setGeometry(QRect(origin, QSize(400, 200)));
+        m_panel->place(QRect(origin, QSize(400, 200)));
         m_panel->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.isViewable(xcb_window_t(m_panel->winId())); }, waitMs));
         QTest::qWait(300); // the window manager has placed it and the input shape is set
@@ -221,11 +123,8 @@ TEST_P(OverlayWindowX11Test, CardTakesClicksMarginPassesThemOn)
     }
 }
 
-const auto modeName = [](const testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "WithCompositor" : "WithoutCompositor");
-};
-INSTANTIATE_TEST_SUITE_P(Desktop, PanelWindowsX11Test, testing::Bool(), modeName);
-INSTANTIATE_TEST_SUITE_P(Desktop, OverlayWindowX11Test, testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Desktop, PanelWindowsX11Test, testing::Bool(), compositorMode);
+INSTANTIATE_TEST_SUITE_P(Desktop, OverlayWindowX11Test, testing::Bool(), compositorMode);
 
 } // namespace
 } // namespace vantor

@@ -4,9 +4,10 @@
 
 #include "panels/OverlayWindow.h"
 #include "panels/ToastController.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
+#include "platform/fake/FakeWorkspace.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -42,8 +43,8 @@ protected:
     {
         ASSERT_TRUE(twoScreens);
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
-        QCursor::setPos(QPoint(100, 100));
-        m_controller = std::make_unique<ToastController>(m_engine, m_effects, [this] { return m_reduceMotion; },
+        m_workspace.setPointerPosition(QPoint(100, 100));
+        m_controller = std::make_unique<ToastController>(m_engine, m_effects, m_workspace, m_reducedMotion,
                                                          &m_scheduler);
     }
 
@@ -52,8 +53,9 @@ protected:
 
     QQmlEngine m_engine;
     platform::FakeWindowEffects m_effects;
+    platform::FakeWorkspace m_workspace;
     test::ManualScheduler m_scheduler;
-    bool m_reduceMotion = false;
+    platform::FakeReducedMotion m_reducedMotion;
     std::unique_ptr<ToastController> m_controller;
 };
 
@@ -149,12 +151,12 @@ class ToastMotionTest : public ToastControllerTest, public testing::WithParamInt
 // that moment.
 TEST_P(ToastMotionTest, ReducedMotionIsReadAtEachChange)
 {
-    m_reduceMotion = GetParam().reduceAtShow;
+    m_reducedMotion.on = GetParam().reduceAtShow;
     m_controller->show(QStringLiteral("x"));
     EXPECT_EQ(m_controller->state().reducedMotion(), GetParam().reduceAtShow);
     EXPECT_EQ(view()->property("reducedMotion").toBool(), GetParam().reduceAtShow);
 
-    m_reduceMotion = GetParam().reduceAtFade;
+    m_reducedMotion.on = GetParam().reduceAtFade;
     m_scheduler.advance(ToastController::visibleTime);
     ASSERT_FALSE(m_controller->state().isVisible());
     EXPECT_EQ(m_controller->state().reducedMotion(), GetParam().reduceAtFade);
@@ -175,10 +177,10 @@ class ToastPlacementTest : public ToastControllerTest, public testing::WithParam
 
 TEST_P(ToastPlacementTest, CentredAtTheTopOfTheScreenUnderThePointer)
 {
-    QCursor::setPos(GetParam().pointer);
+    m_workspace.setPointerPosition(GetParam().pointer);
     m_controller->show(QStringLiteral("placed"));
     OverlayWindow* panel = m_controller->panel();
-    EXPECT_EQ(ToastController::activeScreen(), QGuiApplication::screens().at(GetParam().screen));
+    EXPECT_EQ(m_controller->activeScreen(), QGuiApplication::screens().at(GetParam().screen));
     EXPECT_EQ(panel->geometry(), QRect(GetParam().windowOrigin, ToastController::windowSize));
 }
 
@@ -191,10 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                     // Between screens (below the smaller one): the primary screen.
                     PlacementCase{{200, 900}, 0, {1280 / 2 - 300, 60}}));
 
+// Where the pointer is not known: the screen of the active window, else the primary one.
+TEST_F(ToastControllerTest, WithoutThePointerTheActiveWindowsScreen)
+{
+    m_workspace.setPointerPosition(std::nullopt);
+    m_workspace.setActiveWindowGeometry(QRect(1500, 100, 800, 600));
+    m_controller->show(QStringLiteral("right"));
+    EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 + 1920 / 2 - 300, 60));
+    m_workspace.setActiveWindowGeometry(std::nullopt);
+    m_controller->show(QStringLiteral("primary"));
+    EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 / 2 - 300, 60));
+}
+
 TEST_F(ToastControllerTest, FollowsThePointerFromShowToShow)
 {
     m_controller->show(QStringLiteral("left"));
-    QCursor::setPos(QPoint(2000, 500));
+    m_workspace.setPointerPosition(QPoint(2000, 500));
     m_controller->show(QStringLiteral("right"));
     EXPECT_EQ(m_controller->panel()->geometry().topLeft(), QPoint(1280 + 1920 / 2 - 300, 60));
     EXPECT_TRUE(m_controller->panel()->isVisible());
@@ -204,9 +218,10 @@ TEST_F(ToastControllerTest, WindowNeverTakesFocusOrClicks)
 {
     m_controller->show(QStringLiteral("quiet"));
     OverlayWindow* panel = m_controller->panel();
-    for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
-                                Qt::WindowDoesNotAcceptFocus, Qt::BypassWindowManagerHint})
-        EXPECT_TRUE(panel->flags().testFlag(flag)) << flag;
+    const std::optional<platform::FakeWindowEffects::Surface> surface = m_effects.surface(*panel);
+    ASSERT_TRUE(surface.has_value());
+    EXPECT_EQ(surface->role, platform::SurfaceRole::Notice);
+    EXPECT_EQ(surface->level, platform::SurfaceLevel::AboveFullScreen);
     EXPECT_TRUE(panel->ignoresMouseEvents());
     // Input shapes are set at the show and again after the first frame: all of them empty.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_effects.inputShapes().size() >= 2; }));

@@ -6,6 +6,7 @@
 #include "panels/TopPanelGeometry.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "platform/fake/FakeReducedMotion.h"
 #include "platform/fake/FakeWindowEffects.h"
 
 #include <QGuiApplication>
@@ -96,20 +97,22 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "offscreen screen configuration not read";
         m_settingsStore = std::make_unique<SettingsStore>(test::makeTempDir(m_settingsDir));
         m_settings = std::make_unique<AppSettings>(*m_settingsStore);
+        m_workspace.setPointerPosition(QPoint(300, 400));
         m_controller = std::make_unique<TopPanelController>(
-            m_engine, m_effects, model().history, model().tabs, *m_settings, m_workspace,
-            [] { return false; }, [this] { return m_pointer; }, &m_scheduler);
+            m_engine, m_effects, model().history, model().tabs, *m_settings, m_workspace, m_reducedMotion,
+            &m_scheduler);
         m_controller->setContentSource(
             QUrl::fromLocalFile(test::sourcePath(QStringLiteral("panels/data/StubPanelView.qml"))));
         m_controller->setContentModel(&m_contentModel);
-        m_controller->onFilesDropped = [this](const QList<QUrl>& urls) { m_dropped << urls; };
+        QObject::connect(m_controller.get(), &TopPanelController::filesDropped,
+                         [this](const QList<QUrl>& urls) { m_dropped << urls; });
         m_controller->start();
     }
 
     // The tap reports the pointer crossing into or out of a zone.
     void pointerAt(QPoint position)
     {
-        m_pointer = position;
+        m_workspace.setPointerPosition(position);
         m_controller->handlePointerZoneChanged(position);
     }
 
@@ -122,8 +125,8 @@ protected:
     QQmlEngine m_engine;
     QObject m_contentModel;
     platform::FakeWindowEffects m_effects;
+    platform::FakeReducedMotion m_reducedMotion;
     test::ManualScheduler m_scheduler;
-    QPoint m_pointer{300, 400};
     QList<QUrl> m_dropped;
     std::unique_ptr<TopPanelController> m_controller;
 };
@@ -208,6 +211,17 @@ TEST_F(TopPanelControllerTest, TheTriggerOpensOnTheScreenUnderThePointer)
     EXPECT_EQ(m_controller->openRect(), QRectF(2020, 0, 440, 396));
 }
 
+// Where the window system does not tell where the pointer is, the trigger opens the panel on
+// the screen of the active window.
+TEST_F(TopPanelControllerTest, WithoutThePointerTheTriggerOpensOnTheActiveWindowsScreen)
+{
+    m_workspace.setPointerPosition(std::nullopt);
+    m_workspace.setActiveWindowGeometry(QRect(1500, 100, 800, 600));
+    m_controller->open({std::nullopt, true});
+    ASSERT_TRUE(m_controller->isOpen());
+    EXPECT_EQ(m_controller->targetScreen()->geometry(), rightScreen);
+}
+
 TEST_F(TopPanelControllerTest, TurningItOffStopsEverythingAtOnce)
 {
     m_controller->beginDrag();
@@ -231,7 +245,7 @@ TEST_F(TopPanelControllerTest, TurningItOffStopsEverythingAtOnce)
 
 TEST_F(TopPanelControllerTest, ADragBringsOutTheDropStripUntilTheButtonIsReleased)
 {
-    m_pointer = {2000, 500};
+    m_workspace.setPointerPosition(QPoint(2000, 500));
     m_controller->beginDrag();
     EXPECT_TRUE(m_controller->state().isDragging());
     EXPECT_TRUE(windowShown());

@@ -517,12 +517,30 @@ TEST_F(X11WorkspaceTest, KnowsTheTopBarOfEachScreenAndSeesADragBegin)
     EXPECT_TRUE(drags.wait(waitMs));
 }
 
+TEST_F(X11WorkspaceTest, NamesTheActiveWindowAndWhereItLies)
+{
+    X11Workspace workspace;
+    const xcb_window_t first = m_client.createWindow({"first", "First"});
+    const xcb_window_t second = m_client.createWindow({"second", "Second"});
+    EXPECT_EQ(workspace.activeWindow(), WindowHandle(second));
+    const std::optional<QRect> geometry = workspace.activeWindowGeometry();
+    ASSERT_TRUE(geometry.has_value());
+    EXPECT_EQ(geometry->size(), QSize(200, 100));
+
+    workspace.activateWindow(WindowHandle(first));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.activeWindow() == WindowHandle(first); }, waitMs));
+}
+
 TEST(X11WorkspaceWithoutDisplay, AnswersEmpty)
 {
     X11Workspace workspace(nullptr, ":4095");
     EXPECT_FALSE(workspace.isConnected());
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     EXPECT_TRUE(workspace.runningApplications(QStringLiteral("anything")).isEmpty());
+    EXPECT_TRUE(workspace.activeWindow().isNull());
+    EXPECT_EQ(workspace.activeWindowGeometry(), std::nullopt);
+    // Not a Qt GUI program: it cannot know the pointer.
+    EXPECT_EQ(workspace.pointerPosition(), std::nullopt);
 }
 
 } // namespace

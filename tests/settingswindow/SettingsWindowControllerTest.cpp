@@ -2,6 +2,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/TapRunner.h"
 #include "platform/fake/FakeKeyboardTap.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
 #include "settings/AutostartEntry.h"
 #include "settings/SettingsStore.h"
@@ -59,7 +60,8 @@ protected:
     SettingsModel m_model{m_settings, m_autostart, m_entries, nullptr, QStringLiteral("1.0")};
     UpdateChecker m_updates{m_settings, QStringLiteral("1.0")};
     QQmlEngine m_engine;
-    SettingsWindowController m_controller{m_engine, m_model, m_updates};
+    platform::FakeWorkspace m_workspace;
+    SettingsWindowController m_controller{m_engine, m_model, m_updates, m_workspace};
     platform::FakeKeyboardTap* m_tap = nullptr;
     std::unique_ptr<HotkeyMonitor> m_monitor;
 };

@@ -2,6 +2,43 @@
 
 namespace vantor::platform {
 
+void FakeWindowEffects::makeSurface(QWindow& window, SurfaceLevel level, SurfaceRole role)
+{
+    m_surfaces.append({&window, level, role});
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+}
+
+void FakeWindowEffects::place(QWindow& window, const QRect& geometry)
+{
+    window.setGeometry(geometry);
+}
+
+bool FakeWindowEffects::showOutOfSight(QWindow& window, QSize size)
+{
+    m_warmedUp.append(&window);
+    window.setGeometry(QRect(QPoint(-30000, -30000), size));
+    window.show();
+    return true;
+}
+
+std::optional<FakeWindowEffects::Surface> FakeWindowEffects::surface(const QWindow& window) const
+{
+    for (const Surface& made : m_surfaces) {
+        if (made.window == &window)
+            return made;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRegion> FakeWindowEffects::inputShape(const QWindow& window) const
+{
+    for (auto it = m_inputShapes.crbegin(); it != m_inputShapes.crend(); ++it) {
+        if (it->window == &window)
+            return it->region;
+    }
+    return std::nullopt;
+}
+
 bool FakeWindowEffects::compositorActive(const QWindow&) const
 {
     return m_compositor;

@@ -44,18 +44,30 @@ qint64 FakeWorkspace::ownPid() const
     return m_ownPid;
 }
 
-quint64 FakeWorkspace::activeWindow() const
+WindowHandle FakeWorkspace::activeWindow() const
 {
     return m_activeWindow;
 }
 
-void FakeWorkspace::activateWindow(quint64 window)
+void FakeWorkspace::activateWindow(WindowHandle window)
 {
     m_activeWindow = window;
     m_activationRequests << window;
 }
 
-void FakeWorkspace::setActiveWindow(quint64 window)
+WindowHandle FakeWorkspace::handleOf(const QWindow& window) const
+{
+    // Far from the numbers tests choose for the windows of other programs.
+    constexpr quint64 firstOwnHandle = 0x7f000001;
+    const auto found = m_handles.constFind(&window);
+    if (found != m_handles.cend())
+        return *found;
+    const WindowHandle handle(firstOwnHandle + quint64(m_handles.size()));
+    m_handles.insert(&window, handle);
+    return handle;
+}
+
+void FakeWorkspace::setActiveWindow(WindowHandle window)
 {
     m_activeWindow = window;
 }

@@ -18,9 +18,13 @@ public:
     std::optional<QString> installedApplicationName(const QString& appId) const override;
     QString iconName(const QString& appId) const override;
     qint64 ownPid() const override;
-    quint64 activeWindow() const override;
+    WindowHandle activeWindow() const override;
     // Makes `window` the active one and records the request.
-    void activateWindow(quint64 window) override;
+    void activateWindow(WindowHandle window) override;
+    // A handle of its own for every window it is asked about, the same for the same window.
+    WindowHandle handleOf(const QWindow& window) const override;
+    std::optional<QPoint> pointerPosition() const override { return m_pointer; }
+    std::optional<QRect> activeWindowGeometry() const override { return m_activeWindowGeometry; }
     int topPanelHeight(const QRect& screen) const override;
 
     // A docked panel `height` high across the top of `screen`; 0 removes it. Emits
@@ -47,9 +51,14 @@ public:
     void setOwnPid(qint64 pid);
 
     // Changes the active window without recording a request (the user switched windows).
-    void setActiveWindow(quint64 window);
+    void setActiveWindow(WindowHandle window);
     // Every window activateWindow was asked for, oldest first.
-    const QList<quint64>& activationRequests() const { return m_activationRequests; }
+    const QList<WindowHandle>& activationRequests() const { return m_activationRequests; }
+
+    // Where the pointer is; none (the default) as where the window system does not tell.
+    void setPointerPosition(std::optional<QPoint> position) { m_pointer = position; }
+    // Where the active window lies; none by default.
+    void setActiveWindowGeometry(std::optional<QRect> geometry) { m_activeWindowGeometry = geometry; }
 
 private:
     struct Installed {
@@ -61,8 +70,11 @@ private:
     QList<RunningApplication> m_running;
     QHash<QString, Installed> m_installed;
     qint64 m_ownPid;
-    quint64 m_activeWindow = 0;
-    QList<quint64> m_activationRequests;
+    WindowHandle m_activeWindow;
+    QList<WindowHandle> m_activationRequests;
+    mutable QHash<const QWindow*, WindowHandle> m_handles;
+    std::optional<QPoint> m_pointer;
+    std::optional<QRect> m_activeWindowGeometry;
     QList<std::optional<RunningApplication>> m_unread;
     QHash<QString, int> m_topPanelHeights;
 };

@@ -53,6 +53,30 @@ X11WindowEffects::X11WindowEffects()
         qCWarning(lcX11) << "the X server lacks the SHAPE extension: panels take clicks everywhere";
 }
 
+void X11WindowEffects::makeSurface(QWindow& window, SurfaceLevel level, SurfaceRole)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                            | Qt::WindowDoesNotAcceptFocus;
+    // Override-redirect: no window manager decides about stacking, so nothing full-screen
+    // covers the window.
+    if (level == SurfaceLevel::AboveFullScreen)
+        flags |= Qt::BypassWindowManagerHint;
+    window.setFlags(flags);
+}
+
+void X11WindowEffects::place(QWindow& window, const QRect& geometry)
+{
+    window.setGeometry(geometry);
+}
+
+bool X11WindowEffects::showOutOfSight(QWindow& window, QSize size)
+{
+    // Far beyond any screen: mapped and drawn there, seen nowhere.
+    window.setGeometry(QRect(QPoint(-30000, -30000), size));
+    window.show();
+    return true;
+}
+
 bool X11WindowEffects::compositorActive(const QWindow& window) const
 {
     if (m_connection == nullptr)
@@ -160,6 +184,10 @@ bool X11WindowEffects::grabKeyboard(QWindow& window)
 void X11WindowEffects::releaseKeyboard(QWindow& window)
 {
     window.setKeyboardGrabEnabled(false);
+    // Qt leaves the ungrab in its buffer until its event loop runs again; keys typed before
+    // that would still come here.
+    if (m_connection != nullptr)
+        xcb_flush(m_connection);
 }
 
 } // namespace vantor::platform

@@ -7,12 +7,16 @@
 namespace vantor::platform {
 
 // Window effects on X11, sent over Qt's own X connection so that they are ordered with
-// Qt's requests for the same window (map, configure). Does nothing when the program does
-// not run on the xcb platform.
+// Qt's requests for the same window (map, configure); without the xcb platform only Qt's
+// window flags and geometry apply. No surface ever takes the focus: a panel gets the
+// keyboard through an active keyboard grab.
 class X11WindowEffects final : public WindowEffects {
 public:
     X11WindowEffects();
 
+    void makeSurface(QWindow& window, SurfaceLevel level, SurfaceRole role) override;
+    void place(QWindow& window, const QRect& geometry) override;
+    bool showOutOfSight(QWindow& window, QSize size) override;
     bool compositorActive(const QWindow& window) const override;
     void setInputShape(QWindow& window, const QRegion& region) override;
     bool blurBehindAvailable(const QWindow& window) const override;

@@ -4,6 +4,9 @@
 
 #include <QtEndian>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QSysInfo>
@@ -210,18 +213,49 @@ qint64 X11Workspace::ownPid() const
     return QCoreApplication::applicationPid();
 }
 
-quint64 X11Workspace::activeWindow() const
+WindowHandle X11Workspace::activeWindow() const
 {
     if (!m_connection)
-        return 0;
+        return {};
     const QList<xcb_window_t> active = windowList(m_atoms.activeWindow);
-    return active.isEmpty() ? 0 : active.first();
+    return active.isEmpty() ? WindowHandle() : WindowHandle(active.first());
 }
 
-void X11Workspace::activateWindow(quint64 window)
+WindowHandle X11Workspace::handleOf(const QWindow& window) const
 {
-    if (!m_connection || window == 0)
+    return WindowHandle(window.winId());
+}
+
+std::optional<QPoint> X11Workspace::pointerPosition() const
+{
+    // Only a Qt GUI program has Qt's pointer.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return std::nullopt;
+    return QCursor::pos();
+}
+
+std::optional<QRect> X11Workspace::activeWindowGeometry() const
+{
+    const WindowHandle active = activeWindow();
+    if (active.isNull())
+        return std::nullopt;
+    const auto window = xcb_window_t(active.value());
+    const xcb_get_geometry_cookie_t size = xcb_get_geometry(m_connection, window);
+    const xcb_translate_coordinates_cookie_t origin = xcb_translate_coordinates(m_connection, window, m_root, 0, 0);
+    XcbPtr<xcb_get_geometry_reply_t> sizeReply(xcb_get_geometry_reply(m_connection, size, nullptr));
+    XcbPtr<xcb_translate_coordinates_reply_t> originReply(
+        xcb_translate_coordinates_reply(m_connection, origin, nullptr));
+    scheduleEventDrain();
+    if (!sizeReply || !originReply)
+        return std::nullopt; // closed meanwhile
+    return QRect(originReply->dst_x, originReply->dst_y, sizeReply->width, sizeReply->height);
+}
+
+void X11Workspace::activateWindow(WindowHandle handle)
+{
+    if (!m_connection || handle.isNull())
         return;
+    const auto window = xcb_window_t(handle.value());
     // Source indication 2 (a pager): window managers honour it without their
     // focus-stealing prevention.
     xcb_client_message_event_t message{};

@@ -35,8 +35,12 @@ public:
     std::optional<QString> installedApplicationName(const QString& appId) const override;
     QString iconName(const QString& appId) const override;
     qint64 ownPid() const override;
-    quint64 activeWindow() const override;
-    void activateWindow(quint64 window) override;
+    WindowHandle activeWindow() const override;
+    void activateWindow(WindowHandle window) override;
+    WindowHandle handleOf(const QWindow& window) const override;
+    // Qt's own idea of it: the pointer as the last event of Qt's connection left it.
+    std::optional<QPoint> pointerPosition() const override;
+    std::optional<QRect> activeWindowGeometry() const override;
     int topPanelHeight(const QRect& screen) const override;
 
 private:
