@@ -9,7 +9,6 @@
 #include "PanelBenchSupport.h"
 #include "clipboard/ClipHistory.h"
 #include "i18n/Translations.h"
-#include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "panels/ClipPresentation.h"
 #include "panels/PanelContentModel.h"
@@ -17,8 +16,9 @@
 #include "panels/PanelTabSource.h"
 #include "panels/TopPanelController.h"
 #include "platform/fake/FakeReducedMotion.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/x11/X11Backend.h"
 #include "platform/x11/X11Workspace.h"
-#include "platform/x11/X11KeyboardTap.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     controller.setContentModel(&*content);
 
     // The keyboard tap as the application runs it: it reports the pointer's crossings.
-    vantor::HotkeyMonitor monitor(settings, std::make_unique<vantor::EventTapEngine>(
-                                                std::make_unique<vantor::platform::X11KeyboardTap>()));
+    vantor::platform::X11Backend backend;
+    vantor::HotkeyMonitor monitor(settings, backend.createTriggerSource(), backend.createInputObserver());
     QObject::connect(&monitor, &vantor::HotkeyMonitor::pointerZoneChanged, &controller,
                      &vantor::TopPanelController::handlePointerZoneChanged);
     QObject::connect(&controller, &vantor::TopPanelController::pointerZonesChanged, &monitor,

@@ -3,9 +3,8 @@
 // Run it with a display (scripts/run-benchmarks.sh starts one when there is none).
 
 #include "BenchSupport.h"
-#include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
-#include "platform/x11/X11KeyboardTap.h"
+#include "platform/x11/X11Backend.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
@@ -44,8 +43,8 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     vantor::SettingsStore store(config.path());
     vantor::AppSettings settings(store);
-    vantor::HotkeyMonitor monitor(settings,
-                                  std::make_unique<vantor::EventTapEngine>(std::make_unique<vantor::platform::X11KeyboardTap>()));
+    vantor::platform::X11Backend backend;
+    vantor::HotkeyMonitor monitor(settings, backend.createTriggerSource(), backend.createInputObserver());
     QElapsedTimer clock;
     qint64 firedAt = -1;
     QEventLoop waiting;

@@ -149,9 +149,13 @@ toggle() {
 
 for ((i = 1; i <= RUNS; i++)); do
   start_app "$TMP/template"
-  # The panel's window is made right after the start-up: a second ping is answered after it.
-  ping_app
-  window=$(xdotool search --all --name --class '^Vantor$' 2>/dev/null | head -1)
+  # The panel's window is made a moment after the start-up; looked for every 20 ms (nothing
+  # announces a new unmapped window to a client that does not watch for it).
+  window=""
+  for ((k = 0; k < 250 && -z "$window"; k++)); do
+    window=$(xdotool search --all --name --class '^Vantor$' 2>/dev/null | head -1)
+    [ -n "$window" ] || nap 0.02
+  done
   [ -n "$window" ] || { echo "client-latency: no panel window" >&2; exit 1; }
   WATCH_PIDS=()
   watch_window "$window"

@@ -6,7 +6,6 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
 #include "common/Log.h"
-#include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "onboarding/KeyboardAccessState.h"
 #include "onboarding/LoginItemDefault.h"
@@ -22,12 +21,14 @@
 #include "panels/ToastController.h"
 #include "platform/DesktopEntries.h"
 #include "platform/ImageConversion.h"
-#include "platform/KeyboardTap.h"
+#include "platform/InputObserver.h"
+#include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/ShortcutSettings.h"
 #include "platform/SoundPlayer.h"
+#include "platform/TriggerSource.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -90,16 +91,14 @@ bool AppDelegate::start(QString* error)
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
     m_router = std::make_unique<PanelRouter>(*m_settings, *m_platform.workspace);
     createOnboarding();
-    // New clips reach the list only while someone looks at it; a panel reloads it when it
-    // opens.
-    QPointer<AppDelegate> self(this);
-    m_monitor->onNewItem = [self](const ClipItem&) {
-        if (self && (self->m_router->isAnyOpen() || self->m_onboarding->isActive()))
-            self->m_history->reload();
-    };
+    // Every stored copy takes its place in the history at once: the history is current
+    // whenever a panel opens, without reading it again.
+    ClipHistory* history = m_history.get();
+    connect(m_monitor.get(), &ClipboardMonitor::recorded, history,
+            [history](qint64, const ClipItem& clip) { history->refreshClip(clip); });
     // The walkthrough's try-out celebrates the first copy.
     connect(m_monitor.get(), &ClipboardMonitor::recorded, m_onboarding.get(), &OnboardingViewModel::handleFirstClip);
-    ClipHistory* history = m_history.get();
+    QPointer<AppDelegate> self(this);
     connect(m_monitor.get(), &ClipboardMonitor::storeProblemChanged, this, [self, history](const QString& problem) {
         history->setWriteProblem(problem);
         if (self && !problem.isEmpty())
@@ -112,9 +111,6 @@ bool AppDelegate::start(QString* error)
     createToastsAndPasting();
     createSettingsWindow();
     wireShelf();
-
-    pruneHistory();
-    m_store->pruneOrphanImages();
 
     m_maintenanceTimer.setInterval(maintenanceIntervalMs);
     connect(&m_maintenanceTimer, &QTimer::timeout, this, [self] {
@@ -135,20 +131,33 @@ bool AppDelegate::start(QString* error)
     // led back to the keyboard access at the next start.
     if (!m_onboarding->isActive() && m_hotkeyMonitor && !m_hotkeyMonitor->isTriggerActive())
         m_onboarding->startPermissionRepair();
-    // The panel's view takes longer to load than the rest of the start-up, better not at the
-    // first press of the trigger. Posted last, it comes after the calls that arrived during
-    // the start-up: a caller waiting for the application to answer is not held up by it.
     // A walkthrough on screen comes first; the panels are prepared after its first frame.
     m_readyAt.start();
-    if (m_onboarding->isActive() && m_topController) {
+    if (m_onboarding->isActive() && m_topController)
         QTimer::singleShot(0, this, &AppDelegate::showOnboarding);
-    } else {
-        if (m_floatController)
-            QTimer::singleShot(0, m_floatController.get(), &FloatPanelController::prepare);
-        if (m_topController)
-            QTimer::singleShot(0, m_topController.get(), &TopPanelController::prepare);
-    }
+    // Nobody waits for the rest at this moment. Done at once, it would stand in front of the
+    // calls that reach a freshly started Vantor (a second start, `vantor toggle`, the desktop
+    // asking whether it runs); a moment later it is in nobody's way. One delay, not a poll.
+    QTimer::singleShot(deferredStartUpMs, this, &AppDelegate::finishStartUp);
     return true;
+}
+
+void AppDelegate::finishStartUp()
+{
+    pruneHistory();
+    m_store->pruneOrphanImages();
+    // The panels' views take longer to make than the whole start-up, better not at the first
+    // press of the trigger; one at a time, so that what arrives meanwhile is answered between
+    // them. A trigger that comes earlier makes its panel on the spot. With a walkthrough on
+    // screen they are prepared after its first frame (showOnboarding).
+    const bool walkthroughFirst = m_onboarding->isActive() && m_topController;
+    if (m_floatController && !walkthroughFirst)
+        m_floatController->prepare();
+    QTimer::singleShot(0, this, [this, walkthroughFirst] {
+        if (m_topController && !walkthroughFirst)
+            m_topController->prepare();
+        qCInfo(lcApp) << "start-up finished" << m_readyAt.elapsed() << "ms after it was ready";
+    });
 }
 
 bool AppDelegate::createShelf(QString* error)
@@ -171,10 +180,12 @@ void AppDelegate::wireShelf()
     QPointer<AppDelegate> self(this);
     AppSettings* settings = m_settings.get();
     PasteService* pasteService = m_pasteService.get();
-    m_shelf->onDropped = [settings, pasteService] {
-        if (pasteService && settings->soundOnPaste())
-            pasteService->playDropSound();
-    };
+    if (pasteService) {
+        connect(m_shelf.get(), &ShelfViewModel::dropped, pasteService, [settings, pasteService] {
+            if (settings->soundOnPaste())
+                pasteService->playDropSound();
+        });
+    }
     connect(m_shelf.get(), &ShelfViewModel::copyFailed, this, [self](const QString& name, bool outOfSpace) {
         if (!self)
             return;
@@ -224,19 +235,8 @@ void traceOnboarding(const OnboardingViewModel& model)
 
 void AppDelegate::createOnboarding()
 {
-    QPointer<AppDelegate> self(this);
-    OnboardingViewModel::Hooks hooks;
-    hooks.keyboardAccess = [self] {
-        return self && self->m_hotkeyMonitor ? keyboardAccessOf(*self->m_hotkeyMonitor)
-                                             : OnboardingTypes::KeyboardAccess::Unavailable;
-    };
-    hooks.retryKeyboardAccess = [self] {
-        if (self && self->m_hotkeyMonitor && !self->m_hotkeyMonitor->isTapRunning())
-            self->m_hotkeyMonitor->requestAccessibility();
-    };
-    if (!platform::ShortcutSettings::commandForSession().isEmpty())
-        hooks.openShortcutSettings = [] { return platform::ShortcutSettings::open(); };
-    m_onboarding = std::make_unique<OnboardingViewModel>(*m_settings, std::move(hooks),
+    m_onboardingKeyboard = std::make_unique<MonitorKeyboardAccess>();
+    m_onboarding = std::make_unique<OnboardingViewModel>(*m_settings, m_onboardingKeyboard.get(),
                                                          OnboardingDemo::rows(*m_platform.workspace));
     connect(m_onboarding.get(), &OnboardingViewModel::finished, this, &AppDelegate::finishOnboarding);
     traceOnboarding(*m_onboarding);
@@ -300,7 +300,16 @@ void AppDelegate::finishOnboarding()
 
 void AppDelegate::applyDefaultLoginItemIfNeeded()
 {
-    vantor::applyDefaultLoginItemIfNeeded(*m_settings, m_platform.registerLoginItem);
+    // Start at login is turned on through the same entry as the settings window's switch.
+    AutostartEntry* entry = m_autostart.get();
+    if (entry == nullptr)
+        return;
+    vantor::applyDefaultLoginItemIfNeeded(*m_settings, [entry](QString* error) {
+        const AutostartEntry::Outcome outcome = entry->setEnabled(true);
+        if (!outcome.ok && error)
+            *error = outcome.error;
+        return outcome.ok;
+    });
 }
 
 void AppDelegate::replayOnboarding()
@@ -376,28 +385,21 @@ void AppDelegate::createToastsAndPasting()
     }
     if (!m_platform.sounds)
         return;
-    QPointer<AppDelegate> self(this);
-    PasteService::Keyboard keyboard;
-    // Pasting needs the synthetic keys only, not the trigger: another program holding the
-    // trigger takes nothing from it.
-    keyboard.isTrusted = [self] { return self && self->m_hotkeyMonitor && self->m_hotkeyMonitor->canSendKeys(); };
-    keyboard.sendPasteKeystroke = m_platform.sendPasteKeystroke;
     m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
-                                                    std::move(keyboard), [self](const QString& message) {
-                                                        if (self)
-                                                            self->showToast(message);
-                                                    });
+                                                    m_platform.keyInjector.get());
+    connect(m_pasteService.get(), &PasteService::notice, this, &AppDelegate::showToast);
     connect(m_router.get(), &PanelRouter::pasteRequested, m_pasteService.get(), &PasteService::paste);
     connect(m_router.get(), &PanelRouter::copyRequested, m_pasteService.get(), &PasteService::copyOnly);
 }
 
 void AppDelegate::startKeyboard()
 {
-    if (!m_platform.keyboardTap)
+    if (!m_platform.triggerSource && !m_platform.inputObserver)
         return;
-    m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(
-        *m_settings, std::make_unique<EventTapEngine>(std::move(m_platform.keyboardTap)));
+    m_hotkeyMonitor = std::make_unique<HotkeyMonitor>(*m_settings, std::move(m_platform.triggerSource),
+                                                      std::move(m_platform.inputObserver));
     HotkeyMonitor* monitor = m_hotkeyMonitor.get();
+    m_onboardingKeyboard->attach(monitor);
     PanelRouter* router = m_router.get();
     connect(monitor, &HotkeyMonitor::trigger, router, [this, router] {
         // While a new version is shown in the settings window, the trigger brings it to the
@@ -411,9 +413,11 @@ void AppDelegate::startKeyboard()
     connect(monitor, &HotkeyMonitor::navigationKey, router, &PanelRouter::routeNavigationKey);
     connect(monitor, &HotkeyMonitor::mouseDown, router, &PanelRouter::routeMouseDown);
     connect(monitor, &HotkeyMonitor::trustLost, this, [this] { showToast(qtTrId("toast.accessibilityLost")); });
+    // Whether the keyboard brings an open panel its keys decides how the panels read them and
+    // whether a pick is pasted.
     if (FloatPanelController* floating = m_floatController.get()) {
         connect(monitor, &HotkeyMonitor::triggerActiveChanged, floating,
-                [monitor, floating] { floating->setReadsOwnKeys(!monitor->isTriggerActive()); });
+                [monitor, floating] { floating->setReadsOwnKeys(!monitor->bringsPanelKeys()); });
     }
     connectTopPanelToKeyboard();
     // The tap decides the next key by the panel state: the router publishes it whenever a
@@ -437,18 +441,8 @@ void AppDelegate::createSettingsWindow()
     m_settingsModel = std::make_unique<SettingsModel>(*m_settings, *m_autostart, *m_applications,
                                                       m_platform.keyboardLayout.get(),
                                                       QCoreApplication::applicationVersion());
-    m_settingsModel->onOpenShortcutSettings = [] { return platform::ShortcutSettings::open(); };
-    m_settingsModel->onReplayOnboarding = [this] { replayOnboarding(); };
-    // The end of the first walkthrough turns on start at login through the same entry as the
-    // settings window's switch.
-    if (!m_platform.registerLoginItem) {
-        m_platform.registerLoginItem = [entry = m_autostart.get()](QString* error) {
-            const AutostartEntry::Outcome outcome = entry->setEnabled(true);
-            if (!outcome.ok && error)
-                *error = outcome.error;
-            return outcome.ok;
-        };
-    }
+    m_settingsModel->offerOnboardingReplay();
+    connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)
         return;
@@ -472,7 +466,7 @@ void AppDelegate::connectTopPanelToKeyboard()
     if (top == nullptr)
         return;
     connect(monitor, &HotkeyMonitor::triggerActiveChanged, top,
-            [monitor, top] { top->setReadsOwnKeys(!monitor->isTriggerActive()); });
+            [monitor, top] { top->setReadsOwnKeys(!monitor->bringsPanelKeys()); });
     connect(monitor, &HotkeyMonitor::pointerZoneChanged, top, &TopPanelController::handlePointerZoneChanged);
     connect(monitor, &HotkeyMonitor::mouseUp, top, &TopPanelController::handleMouseUp);
     connect(top, &TopPanelController::pointerZonesChanged, monitor, &HotkeyMonitor::setPointerZones);
@@ -504,17 +498,21 @@ std::optional<PasteService::Outcome> AppDelegate::pasteClip(qint64 id)
 void AppDelegate::pruneHistory()
 {
     const std::optional<QDateTime> cutoff = vantor::cutoff(m_settings->historyDuration(), QDateTime::currentDateTime());
-    if (!cutoff)
-        return;
-    if (m_store) {
-        try {
-            m_store->prune(*cutoff);
-        } catch (const StoreError&) {
-            // Pruning is retried at the next tick; the history stays as it was.
-        }
-    }
-    if (m_history)
-        m_history->reload();
+    // A failed pruning is retried at the next tick.
+    if (cutoff && m_history)
+        m_history->prune(*cutoff);
+}
+
+void AppDelegate::togglePanel()
+{
+    if (m_router)
+        m_router->handleHotkey();
+}
+
+void AppDelegate::openSettings()
+{
+    if (m_router)
+        m_router->openSettings();
 }
 
 bool AppDelegate::handleReopen()

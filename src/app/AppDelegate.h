@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/InstanceRequests.h"
 #include "app/PasteService.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +28,7 @@ class SettingsStore;
 class FloatPanelController;
 class TopPanelController;
 class HotkeyMonitor;
+class MonitorKeyboardAccess;
 class OnboardingViewModel;
 class Panel;
 class PanelContentModel;
@@ -38,11 +39,13 @@ class ShelfStore;
 class ShelfViewModel;
 namespace platform {
 class DesktopEntries;
+class InputObserver;
+class KeyInjector;
 class KeyboardLayout;
-class KeyboardTap;
 class Pasteboard;
 class ReduceMotionSetting;
 class SoundPlayer;
+class TriggerSource;
 class WindowEffects;
 class Workspace;
 } // namespace platform
@@ -50,27 +53,28 @@ class Workspace;
 // Creates the long-lived objects of the background application once, in a fixed order,
 // wires them together and keeps the history within its retention period. What the keys and
 // the pointer do to the panels is the router's business.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject, public InstanceRequests {
     Q_OBJECT
 public:
     struct Platform {
         std::unique_ptr<platform::Pasteboard> pasteboard;
         std::unique_ptr<platform::Workspace> workspace;
-        // The rest may be left empty where a test needs no keyboard, sound or windows.
-        std::unique_ptr<platform::KeyboardTap> keyboardTap;
+        // The rest may be left empty where a test needs no keyboard, sound or windows, and
+        // each keyboard capability where the desktop lacks it.
+        std::shared_ptr<platform::TriggerSource> triggerSource;
+        std::shared_ptr<platform::InputObserver> inputObserver;
+        std::unique_ptr<platform::KeyInjector> keyInjector;
         std::unique_ptr<platform::SoundPlayer> sounds;
         std::unique_ptr<platform::WindowEffects> windowEffects;
-        std::function<void(std::optional<qint64> pid, bool terminal)> sendPasteKeystroke;
         std::unique_ptr<platform::KeyboardLayout> keyboardLayout;
-        // Makes Vantor start at login; false with the reason when it could not. Left empty,
-        // the end of the first walkthrough registers nothing (and remembers nothing).
-        std::function<bool(QString* error)> registerLoginItem;
     };
 
     // From the end of a walkthrough to the opening of the panel that ends it.
     static constexpr int panelAfterOnboardingMs = 550;
 
     static constexpr int maintenanceIntervalMs = 60 * 60 * 1000;
+    // From the end of the start-up to the work it leaves for later (finishStartUp).
+    static constexpr int deferredStartUpMs = 250;
 
     AppDelegate(Platform platform, QString dataDirectory, QString configDirectory, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -84,14 +88,17 @@ public:
 
     // The application was started again while running: shows the settings window, after a
     // toast when the keyboard trigger is not working.
-    bool handleReopen();
+    bool handleReopen() override;
 
     // Registers the login item once per user, at the end of the first walkthrough.
     void applyDefaultLoginItemIfNeeded();
 
     // Pastes the clip with `id`, however old, into the application in front, as if it had
     // been picked in a panel. std::nullopt when the history has no such clip.
-    std::optional<PasteService::Outcome> pasteClip(qint64 id);
+    std::optional<PasteService::Outcome> pasteClip(qint64 id) override;
+    // What the trigger does, for `vantor toggle`.
+    void togglePanel() override;
+    void openSettings() override;
 
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
@@ -104,7 +111,7 @@ public:
     SettingsModel* settingsModel() const { return m_settingsModel.get(); }
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // The shelf; absent until start() has made it.
-    ShelfViewModel* shelf() const { return m_shelf.get(); }
+    ShelfViewModel* shelf() const override { return m_shelf.get(); }
     OnboardingViewModel* onboarding() const { return m_onboarding.get(); }
 
 public Q_SLOTS:
@@ -114,6 +121,9 @@ public Q_SLOTS:
     TopPanelController* topController() const { return m_topController.get(); }
 
 private:
+    // What the first moments after the start-up need not wait for: the retention pruning and
+    // the panels' views.
+    void finishStartUp();
     bool createShelf(QString* error);
     void wireShelf();
     void createToastsAndPasting();
@@ -160,6 +170,7 @@ private:
     std::unique_ptr<PanelContentModel> m_topContent;
     std::unique_ptr<TopPanelController> m_topController;
     std::unique_ptr<HotkeyMonitor> m_hotkeyMonitor;
+    std::unique_ptr<MonitorKeyboardAccess> m_onboardingKeyboard;
     std::unique_ptr<OnboardingViewModel> m_onboarding;
     QTimer m_maintenanceTimer;
     // Started when the start-up is done.

@@ -2,15 +2,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
-#include "shelf/ShelfViewModel.h"
-#include "panels/PanelRouter.h"
 #include "i18n/Translations.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
 #include "platform/PlatformFactory.h"
 #include "platform/SoundPlayer.h"
 #include "platform/KeyboardLayout.h"
-#include "platform/KeyboardTap.h"
+#include "platform/InputObserver.h"
+#include "platform/KeyInjector.h"
+#include "platform/TriggerSource.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 
@@ -115,10 +115,11 @@ int runApplication(int argc, char** argv)
     AppDelegate::Platform desktop;
     desktop.pasteboard = backend->createPasteboard();
     desktop.workspace = backend->createWorkspace();
-    desktop.keyboardTap = backend->createKeyboardTap();
+    desktop.triggerSource = backend->createTriggerSource();
+    desktop.inputObserver = backend->createInputObserver();
+    desktop.keyInjector = backend->createKeyInjector();
     desktop.sounds = backend->createSoundPlayer();
     desktop.windowEffects = backend->createWindowEffects();
-    desktop.sendPasteKeystroke = backend->createPasteKeystroke();
     desktop.keyboardLayout = backend->createKeyboardLayout();
     AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;
@@ -128,19 +129,9 @@ int runApplication(int argc, char** argv)
         showStoreFailure(error);
         return 1;
     }
-    instance.onReopen = [&delegate] { return delegate.handleReopen(); };
-    instance.onPaste = [&delegate](qint64 id) { return delegate.pasteClip(id); };
-    instance.onToggle = [&delegate] { delegate.router()->handleHotkey(); };
-    instance.onOpenSettings = [&delegate] { delegate.router()->openSettings(); };
+    instance.serve(delegate);
     if (settingsRequested)
-        delegate.router()->openSettings();
-    if (ShelfViewModel* shelf = delegate.shelf()) {
-        instance.shelf.add = [shelf](const QStringList& paths, std::function<void(const QStringList&)> done) {
-            return shelf->addPaths(paths, std::move(done));
-        };
-        instance.shelf.remove = [shelf](const QString& id) { return shelf->remove(id); };
-        instance.shelf.clear = [shelf] { shelf->clearAll(); };
-    }
+        delegate.openSettings();
     quitOnTerminationSignals(app);
     return app.exec();
 }

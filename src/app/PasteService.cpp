@@ -3,6 +3,7 @@
 #include "clipboard/Categorizer.h"
 #include "clipboard/ClipTitle.h"
 #include "clipboard/ClipboardWriter.h"
+#include "platform/KeyInjector.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Workspace.h"
 #include "settings/AppSettings.h"
@@ -13,14 +14,8 @@
 namespace vantor {
 
 PasteService::PasteService(ClipboardWriter& writer, AppSettings& settings, platform::Workspace& workspace,
-                           platform::SoundPlayer& sounds, Keyboard keyboard, ShowToast showToast, QObject* parent)
-    : QObject(parent)
-    , m_writer(writer)
-    , m_settings(settings)
-    , m_workspace(workspace)
-    , m_sounds(sounds)
-    , m_keyboard(std::move(keyboard))
-    , m_showToast(std::move(showToast))
+                           platform::SoundPlayer& sounds, platform::KeyInjector* keys, QObject* parent)
+    : QObject(parent), m_writer(writer), m_settings(settings), m_workspace(workspace), m_sounds(sounds), m_keys(keys)
 {
 }
 
@@ -35,10 +30,10 @@ PasteService::Outcome PasteService::paste(ClipItem item)
     case ClipboardWriter::Result::Copied:
         break;
     case ClipboardWriter::Result::ContentGone:
-        m_showToast(qtTrId("toast.contentGone"));
+        Q_EMIT notice(qtTrId("toast.contentGone"));
         return Outcome::ContentGone;
     case ClipboardWriter::Result::ClipboardRefused:
-        m_showToast(qtTrId("toast.clipboardRefused"));
+        Q_EMIT notice(qtTrId("toast.clipboardRefused"));
         return Outcome::ClipboardRefused;
     }
     // Haptic feedback ("hapticsOnPaste") has no counterpart on Linux desktops.
@@ -54,8 +49,10 @@ PasteService::Outcome PasteService::paste(ClipItem item)
         showConfirmation("toast.copied", item);
         return Outcome::Copied;
     }
-    if (!m_keyboard.isTrusted || !m_keyboard.isTrusted()) {
-        m_showToast(qtTrId("toast.copiedOnly"));
+    // Pasting needs the synthetic keys only, not the trigger: another program holding the
+    // trigger takes nothing from it.
+    if (!m_keys || !m_keys->canInject()) {
+        Q_EMIT notice(qtTrId("toast.copiedOnly"));
         return Outcome::CopiedOnly;
     }
     const std::optional<qint64> pid = front && front->pid != 0 ? std::optional(front->pid) : std::nullopt;
@@ -64,8 +61,7 @@ PasteService::Outcome PasteService::paste(ClipItem item)
     QTimer::singleShot(keystrokeDelayMs, this, [self, pid, terminal] {
         if (!self)
             return;
-        if (self->m_keyboard.sendPasteKeystroke)
-            self->m_keyboard.sendPasteKeystroke(pid, terminal);
+        self->m_keys->sendPaste(pid, terminal);
         self->playTok();
     });
     showConfirmation("toast.pasted", item);
@@ -76,13 +72,13 @@ void PasteService::copyOnly(ClipItem item)
 {
     switch (m_writer.copyToPasteboard(item)) {
     case ClipboardWriter::Result::Copied:
-        m_showToast(qtTrId("toast.copiedOnly"));
+        Q_EMIT notice(qtTrId("toast.copiedOnly"));
         return;
     case ClipboardWriter::Result::ContentGone:
-        m_showToast(qtTrId("toast.contentGone"));
+        Q_EMIT notice(qtTrId("toast.contentGone"));
         return;
     case ClipboardWriter::Result::ClipboardRefused:
-        m_showToast(qtTrId("toast.clipboardRefused"));
+        Q_EMIT notice(qtTrId("toast.clipboardRefused"));
         return;
     }
 }
@@ -101,7 +97,7 @@ void PasteService::playDropSound()
 
 void PasteService::showConfirmation(const char* key, const ClipItem& item)
 {
-    m_showToast(qtTrId(key).arg(preview(item)));
+    Q_EMIT notice(qtTrId(key).arg(preview(item)));
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "common/BusNames.h"
+#include "shelf/ShelfViewModel.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -56,7 +57,7 @@ bool SingleInstance::askRunning(const QString& method, QString* error)
 
 bool SingleInstance::reopen()
 {
-    return onReopen ? onReopen() : false;
+    return m_requests ? m_requests->handleReopen() : false;
 }
 
 bool SingleInstance::refuseWhileUnavailable()
@@ -96,7 +97,7 @@ bool SingleInstance::paste(qlonglong id)
 {
     if (refuseWhileUnavailable())
         return false;
-    const std::optional<PasteService::Outcome> outcome = onPaste ? onPaste(id) : std::nullopt;
+    const std::optional<PasteService::Outcome> outcome = m_requests ? m_requests->pasteClip(id) : std::nullopt;
     QString error = QStringLiteral("there is no clip with id %1").arg(id);
     QString name = bus::noSuchClipError();
     if (outcome) {
@@ -114,16 +115,16 @@ void SingleInstance::toggle()
 {
     if (refuseWhileUnavailable())
         return;
-    if (onToggle)
-        onToggle();
+    if (m_requests)
+        m_requests->togglePanel();
 }
 
 void SingleInstance::openSettings()
 {
     if (refuseWhileUnavailable())
         return;
-    if (onOpenSettings)
-        onOpenSettings();
+    if (m_requests)
+        m_requests->openSettings();
 }
 
 } // namespace vantor
@@ -134,7 +135,7 @@ bool SingleInstance::refuseShelfCall()
 {
     if (refuseWhileUnavailable())
         return true;
-    if (shelf.add && shelf.remove && shelf.clear)
+    if (m_requests && m_requests->shelf())
         return false;
     if (calledFromDBus())
         sendErrorReply(bus::shelfError(), QStringLiteral("the shelf is not available"));
@@ -154,7 +155,7 @@ QStringList SingleInstance::shelfAdd(const QStringList& paths)
         connection = this->connection();
     }
     auto ids = std::make_shared<QStringList>();
-    const std::optional<QStringList> added = shelf.add(paths, [viaBus, request, connection, ids](const QStringList& failures) {
+    const std::optional<QStringList> added = m_requests->shelf()->addPaths(paths, [viaBus, request, connection, ids](const QStringList& failures) {
         if (!viaBus)
             return;
         if (failures.isEmpty())
@@ -177,7 +178,7 @@ bool SingleInstance::shelfRemove(const QString& id)
 {
     if (refuseShelfCall())
         return false;
-    if (shelf.remove(id))
+    if (m_requests->shelf()->remove(id))
         return true;
     if (calledFromDBus())
         sendErrorReply(bus::shelfError(), QStringLiteral("there is no shelf item with id %1").arg(id));
@@ -187,7 +188,7 @@ bool SingleInstance::shelfRemove(const QString& id)
 void SingleInstance::shelfClear()
 {
     if (!refuseShelfCall())
-        shelf.clear();
+        m_requests->shelf()->clearAll();
 }
 
 } // namespace vantor

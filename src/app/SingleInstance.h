@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/PasteService.h"
+#include "app/InstanceRequests.h"
 
 #include <QDBusContext>
 #include <QStringList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace vantor {
@@ -34,28 +33,8 @@ public:
     // for `vantor settings`; true when it answered.
     static bool askRunning(const QString& method, QString* error);
 
-    // What the running instance does when started again; false means it handled nothing
-    // on its own behalf, as the desktop expects.
-    std::function<bool()> onReopen;
-    // `vantor paste ID`: what became of the paste, std::nullopt when there is no clip with
-    // that id.
-    std::function<std::optional<PasteService::Outcome>(qint64 id)> onPaste;
-    // `vantor toggle`: what the keyboard trigger does.
-    std::function<void()> onToggle;
-    // `vantor settings`: shows the settings window.
-    std::function<void()> onOpenSettings;
-
-    // The shelf's part of the command line, while the application keeps the shelf.
-    struct ShelfCalls {
-        // Shelves absolute paths; the new ids, or nothing when a path is refused. `done`
-        // runs once every copy has ended, with the names whose copy failed.
-        std::function<std::optional<QStringList>(const QStringList& paths,
-                                                 std::function<void(const QStringList& failures)> done)>
-            add;
-        std::function<bool(const QString& id)> remove;
-        std::function<void()> clear;
-    };
-    ShelfCalls shelf;
+    // Passes the calls on to `requests` from now on; until then they do nothing.
+    void serve(InstanceRequests& requests) { m_requests = &requests; }
 
     // While the history cannot be opened (its alert is on screen), `paste`, `toggle` and
     // `openSettings` are answered with an error that says why, instead of doing nothing.
@@ -82,6 +61,7 @@ private:
 
     bool refuseWhileUnavailable();
 
+    InstanceRequests* m_requests = nullptr;
     QString m_historyUnavailable;
 };
 

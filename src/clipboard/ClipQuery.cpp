@@ -31,11 +31,18 @@ bool containsFolded(const QString& haystack, const QString& normalizedNeedle)
     return haystack.normalized(QString::NormalizationForm_C).contains(normalizedNeedle, Qt::CaseInsensitive);
 }
 
-bool matches(const ClipItem& item, const QString& normalizedQuery)
+QString normalizedSearch(const ClipQuery& query)
 {
-    if (containsFolded(item.text, normalizedQuery))
+    return trimBlanks(query.searchText).normalized(QString::NormalizationForm_C);
+}
+
+bool matchesNormalized(const ClipItem& item, const ClipQuery& query, const QString& normalizedSearch)
+{
+    if (query.category && item.category != *query.category)
+        return false;
+    if (normalizedSearch.isEmpty() || containsFolded(item.text, normalizedSearch))
         return true;
-    return item.sourceAppName && containsFolded(*item.sourceAppName, normalizedQuery);
+    return item.sourceAppName && containsFolded(*item.sourceAppName, normalizedSearch);
 }
 
 QList<ClipItem> sortedPinned(const QList<ClipItem>& items)
@@ -56,16 +63,18 @@ qsizetype indexOfId(const QList<ClipItem>& items, std::optional<qint64> id)
 
 } // namespace
 
+bool matches(const ClipItem& item, const ClipQuery& query)
+{
+    return matchesNormalized(item, query, normalizedSearch(query));
+}
+
 QList<ClipItem> filtered(const QList<ClipItem>& items, const ClipQuery& query)
 {
     QList<ClipItem> result;
-    const QString text = trimBlanks(query.searchText).normalized(QString::NormalizationForm_C);
+    const QString search = normalizedSearch(query);
     for (const ClipItem& item : items) {
-        if (query.category && item.category != *query.category)
-            continue;
-        if (!text.isEmpty() && !matches(item, text))
-            continue;
-        result.append(item);
+        if (matchesNormalized(item, query, search))
+            result.append(item);
     }
     return result;
 }

@@ -24,6 +24,9 @@ namespace clipLists {
 inline constexpr int frequentLimit = 4;
 inline constexpr int frequentMinimumUses = 2;
 
+// Whether the clip matches the query, as filtered() decides.
+bool matches(const ClipItem& item, const ClipQuery& query);
+
 // The clips that match the query, in the order given. The search text matches the clip's
 // text or its application's name, case-insensitively and with composed and decomposed
 // accents alike; blanks around it are ignored.

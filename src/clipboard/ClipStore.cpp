@@ -52,6 +52,13 @@ const char* const selectNewest =
 
 // "isPinned = 1", not "isPinned": only that form can use clip_pinned_on_createdAt. The
 // columns must all be in that index, or SQLite reads each pinned clip from the table.
+// "createdAt <= ?" lets SQLite walk clip_on_createdAt down from the clip; the rest of the
+// condition only passes over the clips of the same time that are listed before it.
+const char* const selectNextOlder =
+    "SELECT id, category, text, imageFileName, byteCount, sourceAppBundleID, sourceAppName, "
+    "createdAt, isPinned, useCount, pinOrder FROM clip "
+    "WHERE createdAt <= ? AND (createdAt < ? OR id < ?) ORDER BY createdAt DESC, id DESC";
+
 const char* const selectPinned =
     "SELECT id, category, text, imageFileName, byteCount, sourceAppBundleID, sourceAppName, "
     "createdAt, isPinned, useCount, pinOrder FROM clip "
@@ -268,7 +275,7 @@ struct ClipStore::Private {
     void open();
     void prepareImagesDirectory();
     void openForReading();
-    QList<ClipItem> fetchAll(int limit, int& skipped);
+    Listing list(int limit, int& skipped);
     QSet<QString> referencedImages();
 };
 
@@ -317,9 +324,10 @@ void ClipStore::Private::openForReading()
     empty = !StoreSchema::checkCurrent(*db);
 }
 
-QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
+ClipStore::Listing ClipStore::Private::list(int limit, int& skipped)
 {
-    QList<ClipItem> clips;
+    Listing listing;
+    QList<ClipItem>& clips = listing.clips;
     {
         // Growing the list clip by clip costs more than this count on a large pinned list.
         Query count = db->query("SELECT count(*) FROM clip WHERE isPinned = 1");
@@ -339,6 +347,9 @@ QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
                 ++skipped;
         }
     }
+    listing.newest = clips.size();
+    // A full first part may have left older clips out.
+    listing.hasOlder = limit >= 0 && newestIds.size() == limit;
     Query query = db->query(selectPinned);
     while (query.next()) {
         if (newestIds.contains(query.integer(0)))
@@ -348,7 +359,7 @@ QList<ClipItem> ClipStore::Private::fetchAll(int limit, int& skipped)
         else
             ++skipped;
     }
-    return clips;
+    return listing;
 }
 
 QSet<QString> ClipStore::Private::referencedImages()
@@ -440,20 +451,44 @@ ClipItem ClipStore::insert(const ClipItem& item)
 
 QList<ClipItem> ClipStore::fetchAll(int limit)
 {
+    return list(limit).clips;
+}
+
+ClipStore::Listing ClipStore::list(int limit)
+{
     int skipped = 0;
-    QList<ClipItem> clips;
+    Listing listing;
     if (d->empty)
-        return clips;
+        return listing;
     {
         std::lock_guard lock(d->mutex);
         Transaction transaction(*d->db, Transaction::Kind::Read);
-        clips = d->fetchAll(limit, skipped);
+        listing = d->list(limit, skipped);
         transaction.commit();
     }
     if (skipped > 0)
         qCWarning(lcClipboard) << "Skipped" << skipped << "rows of" << d->db->path()
                            << "that are not clips of this program";
-    return clips;
+    return listing;
+}
+
+std::optional<ClipItem> ClipStore::fetchNextOlder(const ClipItem& clip)
+{
+    if (d->empty || !clip.id || !ClipRow::isStorableDate(clip.createdAt))
+        return std::nullopt;
+    const QString createdAt = formatStoredDate(clip.createdAt);
+    std::optional<ClipItem> next;
+    std::lock_guard lock(d->mutex);
+    Transaction transaction(*d->db, Transaction::Kind::Read);
+    {
+        Query query = d->db->query(selectNextOlder);
+        query.bind(createdAt, createdAt, *clip.id);
+        // Rows this program cannot have written are passed over, as in a listing.
+        while (!next && query.next())
+            next = ClipRow::read(query);
+    }
+    transaction.commit();
+    return next;
 }
 
 std::optional<ClipItem> ClipStore::fetch(qint64 id)

@@ -62,6 +62,20 @@ public:
     // negative limit lists everything). Rows that this program cannot have written are
     // skipped with one warning.
     QList<ClipItem> fetchAll(int limit = 500);
+
+    // What fetchAll lists, and where its two parts meet: a list kept up to date clip by clip
+    // must know which of its clips are there for being new and which for being pinned.
+    struct Listing {
+        QList<ClipItem> clips;
+        // The first `newest` clips are the newest ones; the rest are older pinned clips.
+        qsizetype newest = 0;
+        // Whether the store may hold clips older than the newest ones (listed or not).
+        bool hasOlder = false;
+    };
+    Listing list(int limit);
+    // The clip listed right after `clip` among every clip of the store (an older one, or an
+    // equally old one with a smaller id), however old; std::nullopt when there is none.
+    std::optional<ClipItem> fetchNextOlder(const ClipItem& clip);
     // The clip with this id, however old; std::nullopt when there is none, or when its row
     // is not a clip this program can have written.
     std::optional<ClipItem> fetch(qint64 id);

@@ -6,6 +6,8 @@
 #include "platform/FileUrl.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
+#include "platform/selection/ContentRules.h"
+#include "platform/selection/ContentTypes.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,10 +17,6 @@
 namespace vantor {
 
 namespace {
-
-const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
-const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
-const QString sourceType = QStringLiteral("org.nspasteboard.source");
 
 std::optional<QString> nonEmpty(const QString& text)
 {
@@ -104,12 +102,10 @@ void ClipboardMonitor::processChange()
     if (changeCount == m_lastChangeCount)
         return;
     m_lastChangeCount = changeCount;
-    // Our own writes are recognised by their owner, not by their timing: a copy another
-    // application makes right after a paste is recorded.
-    if (m_pasteboard.isOwnContent())
-        return;
-    const QStringList types = m_pasteboard.types();
-    if (types.contains(concealedType) || types.contains(transientType))
+    // Neither our own writes nor secrets nor transient content. Our own writes are recognised
+    // by their owner, not by their timing: a copy another application makes right after a
+    // paste is recorded.
+    if (!platform::selection::isRecordable(m_pasteboard.types(), m_pasteboard.isOwnContent()))
         return;
     // The change comes straight from the clipboard's thread: an application switch made
     // before the copy may still wait to be read while the main thread was busy.
@@ -144,7 +140,8 @@ ClipboardMonitor::Source ClipboardMonitor::attribute(const std::optional<platfor
         source.bundleID = nonEmpty(app->appId);
         source.appName = nonEmpty(app->name);
     }
-    const QString marker = m_pasteboard.string(sourceType).value_or(QString());
+    const QString marker
+        = m_pasteboard.string(QString::fromLatin1(platform::selection::contentTypes::source)).value_or(QString());
     if (!marker.isEmpty()) {
         const QList<platform::RunningApplication> running = m_workspace.runningApplications(marker);
         if (!running.isEmpty()) {
@@ -245,7 +242,7 @@ void ClipboardMonitor::storeImageOffMain(const QByteArray& data, const QString& 
         const std::optional<QByteArray> checked = toPng ? toPng(data, mimeType) : std::nullopt;
         if (!checked)
             return;
-        const QByteArray png = *checked;
+        const QByteArray& png = *checked;
         ClipItem item;
         item.category = ClipCategory::Image;
         item.text = imageIdentity(png);
@@ -302,9 +299,7 @@ void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
     }
     if (changeCount == m_newestRecordedChange)
         m_newestRecorded.append(stored);
-    if (onNewItem)
-        onNewItem(stored);
-    Q_EMIT recorded(changeCount);
+    Q_EMIT recorded(changeCount, stored);
 }
 
 QList<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const

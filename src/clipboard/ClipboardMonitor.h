@@ -45,9 +45,6 @@ public:
     // made between creation and start() is taken at once.
     void start();
 
-    // Called on the main thread with every clip as stored.
-    std::function<void(const ClipItem&)> onNewItem;
-
     // Handles the clipboard's current content if its change count moved since the last
     // call; Pasteboard::changed() calls it.
     void processChange();
@@ -68,8 +65,10 @@ public:
 Q_SIGNALS:
     // Storing copies started failing (with why) or works again (empty).
     void storeProblemChanged(const QString& problem);
-    // A clip of the content of `changeCount` was stored; images arrive after their change.
-    void recorded(qint64 changeCount);
+    // `clip` was stored (as the store returned it: a copy of an earlier clip comes back as
+    // that clip) from the content of `changeCount`; images arrive after their change. On the
+    // main thread.
+    void recorded(qint64 changeCount, const vantor::ClipItem& clip);
 
 private:
     struct Source {

@@ -62,19 +62,9 @@ ClipboardWriter::Result ClipboardWriter::copyToPasteboard(const ClipItem& item)
     // Our own content is recognised as ours when the monitor sees it: nothing to announce.
     if (const Result written = write(item); written != Result::Copied)
         return written;
-    // The clipboard already holds the clip: a failed bookkeeping write must not undo the paste.
-    try {
-        if (item.id) {
-            m_history.store().registerUse(item);
-        } else {
-            ClipItem copy = item;
-            copy.createdAt = QDateTime::currentDateTimeUtc();
-            m_history.store().insert(copy);
-        }
-    } catch (const StoreError& error) {
-        qCDebug(lcClipboard) << "use of a pasted clip not recorded:" << error.message();
-    }
-    m_history.reload();
+    // The clipboard already holds the clip: a failed bookkeeping write must not undo the paste,
+    // and the history drops it.
+    m_history.recordUse(item);
     return Result::Copied;
 }
 

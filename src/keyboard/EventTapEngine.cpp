@@ -1,23 +1,16 @@
 #include "keyboard/EventTapEngine.h"
 
 #include "keyboard/KeyCodes.h"
-#include "common/Log.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 
 namespace vantor {
 
 using platform::KeyGrab;
 using platform::TapEvent;
 using platform::TapGrabs;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -61,238 +54,39 @@ auto grabFields(const TapConfig& config)
     return std::tuple(config.isRecording, config.hotkey, config.customKeyCode, config.customModifiers);
 }
 
-template <typename Member, typename... Args>
-void notify(const EventTapEngine::Callbacks& callbacks, Member member, Args... args)
-{
-    if (const auto& callback = callbacks.*member)
-        callback(args...);
-}
-
 } // namespace
 
-// Hands the outcome of one start from the tap thread to start(), which may already have
-// stopped waiting for it.
-struct EventTapEngine::StartAttempt {
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    bool abandoned = false;
-    bool result = false;
-
-    // start()'s side; false also when it gives up at the deadline.
-    bool wait(SteadyClock::time_point deadline)
-    {
-        std::unique_lock guard(lock);
-        if (!done.wait_until(guard, deadline, [this] { return finished; })) {
-            abandoned = true;
-            return false;
-        }
-        return result;
-    }
-
-    // The tap thread's side: publishes `ok` unless start() gave up; false then.
-    template <typename Publish>
-    bool finish(bool ok, Publish&& publish)
-    {
-        std::lock_guard guard(lock);
-        if (abandoned)
-            return false;
-        result = ok;
-        finished = true;
-        publish();
-        done.notify_all();
-        return true;
-    }
-};
-
-EventTapEngine::EventTapEngine(std::unique_ptr<platform::KeyboardTap> tap, Timing timing, Clock clock)
-    : m_tap(std::move(tap)), m_timing(timing), m_clock(std::move(clock))
+EventTapEngine::EventTapEngine(Clock clock) : m_clock(std::move(clock))
 {
-}
-
-EventTapEngine::~EventTapEngine()
-{
-    m_stopRequested.store(true);
-    m_tap->wake();
-    if (m_thread)
-        m_thread->wait();
-}
-
-void EventTapEngine::setCallbacks(Callbacks callbacks)
-{
-    m_callbacks.set(std::make_shared<const Callbacks>(std::move(callbacks)));
 }
 
 double EventTapEngine::systemUptime()
 {
-    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void EventTapEngine::updateConfig(const std::function<void(TapConfig&)>& change)
+bool EventTapEngine::updateConfig(const std::function<void(TapConfig&)>& change)
 {
-    const bool grabsMayChange = m_config.with([&](TapConfig& config) {
+    return m_config.with([&](TapConfig& config) {
         const auto before = grabFields(config);
         change(config);
         return before != grabFields(config);
     });
-    if (grabsMayChange)
-        m_tap->wake();
 }
 
-// ---- thread lifecycle
-
-bool EventTapEngine::start()
+TapGrabs EventTapEngine::wantedGrabs() const
 {
-    if (m_running.get())
-        return true;
-    const auto deadline = SteadyClock::now() + m_timing.startTimeout;
-    // A thread that ended its tap (trust lost) or that an earlier start gave up on may still
-    // be finishing; the tap object serves one thread at a time.
-    if (!finishPreviousThread(deadline))
-        return false;
-
-    auto attempt = std::make_shared<StartAttempt>();
-    m_thread.reset(QThread::create([this, attempt] { runThread(attempt); }));
-    m_thread->setObjectName(QStringLiteral("app.vantor.hotkey-tap"));
-    m_thread->setStackSize(0x80000);
-    m_thread->start();
-
-    const bool ok = attempt->wait(deadline);
-    if (!ok) {
-        m_running.set(false);
-        qCInfo(lcKeyboard) << "keyboard tap did not start";
-    }
-    return ok;
+    return grabsFor(m_config.get(), m_clock() < m_armedUntil);
 }
 
-bool EventTapEngine::finishPreviousThread(SteadyClock::time_point deadline)
+// An armed double tap expires between two events: the input thread wakes up for it, so
+// that V is not held by a grab once it no longer triggers.
+std::optional<std::chrono::milliseconds> EventTapEngine::grabsExpireIn() const
 {
-    if (!m_thread)
-        return true;
-    if (!m_thread->wait(QDeadlineTimer(deadline)))
-        return false;
-    m_thread.reset();
-    return true;
-}
-
-void EventTapEngine::runThread(const std::shared_ptr<StartAttempt>& attempt)
-{
-    const bool ok = installTap();
-    if (!attempt->finish(ok, [&] { m_running.set(ok); })) {
-        // start() stopped waiting: this run never counted as running.
-        if (ok)
-            m_tap->close();
-        return;
-    }
-    if (ok)
-        runLoop();
-}
-
-bool EventTapEngine::installTap()
-{
-    m_appliedGrabs.reset();
-    if (!m_tap->open(*this)) {
-        qCInfo(lcKeyboard) << "the keyboard tap cannot be opened";
-        return false;
-    }
-    // A trigger another program holds does not stop the tap: it still watches the keys and
-    // clicks the panels need, and the synthetic paste does not depend on the trigger.
-    m_grabsRefusedAt.reset();
-    setGrabs(grabsFor(m_config.get(), m_clock() < m_armedUntil));
-    return true;
-}
-
-// The thread sleeps until the tap has events, a configuration change wakes it, or one of
-// its few deadlines comes (an armed double tap expiring, a refused grab to ask for again).
-void EventTapEngine::runLoop()
-{
-    while (!m_stopRequested.load()) {
-        applyGrabs();
-        m_tap->pump(pumpTimeout());
-        if (m_stopRequested.load())
-            break;
-        if (!checkTap())
-            return;
-    }
-    m_tap->close();
-    m_running.set(false);
-}
-
-bool EventTapEngine::checkTap()
-{
-    if (m_tap->isHealthy())
-        return true;
-    m_tap->close();
-    // Cleared before the report: a start() that the report leads to must see the tap gone.
-    m_running.set(false);
-    notify(*callbacks(), &Callbacks::onTrustLost);
-    return false;
-}
-
-void EventTapEngine::applyGrabs()
-{
-    const TapGrabs wanted = grabsFor(m_config.get(), m_clock() < m_armedUntil);
-    if (m_appliedGrabs != wanted) {
-        setGrabs(wanted);
-        return;
-    }
-    // X tells no one when another program lets go of a key combination, so a refused one
-    // is asked for again now and then, and only while one is refused.
-    if (m_grabsRefusedAt && SteadyClock::now() - *m_grabsRefusedAt >= m_timing.refusedGrabRetry)
-        setGrabs(wanted);
-}
-
-void EventTapEngine::setGrabs(const TapGrabs& grabs)
-{
-    const bool refusedBefore = m_grabsRefusedAt.has_value();
-    m_appliedGrabs = grabs;
-    const bool complete = m_tap->setGrabs(grabs);
-    updateTriggerHeld(grabs);
-    if (complete) {
-        m_grabsRefusedAt.reset();
-        return;
-    }
-    if (!refusedBefore)
-        qCWarning(lcKeyboard) << "a key combination of the trigger is taken by another program";
-    m_grabsRefusedAt = SteadyClock::now();
-}
-
-void EventTapEngine::updateTriggerHeld(const TapGrabs& grabs)
-{
-    // Only the plain combination counts: Alt+Shift+V or a Num Lock variant held by another
-    // program leaves the trigger working as the user types it.
-    const bool held = grabs.keys.isEmpty() || !m_tap->refusedGrabs().contains(grabs.keys.first());
-    if (m_triggerHeld.get() == held)
-        return;
-    m_triggerHeld.set(held);
-    if (!held)
-        qCWarning(lcKeyboard) << "the trigger is taken by another program; the panel opens by `vantor toggle` only";
-    notify(*callbacks(), &Callbacks::onTriggerHeldChanged, held);
-}
-
-std::chrono::milliseconds EventTapEngine::pumpTimeout() const
-{
-    using std::chrono::milliseconds;
-    std::optional<milliseconds> timeout;
-    // An armed double tap expires between two events: wake up for it, so that V is not held
-    // by a grab once it no longer triggers.
-    if (const double remaining = m_armedUntil - m_clock(); remaining > 0)
-        timeout = milliseconds(qint64(std::ceil(remaining * 1000.0)) + 1);
-    if (m_grabsRefusedAt) {
-        const auto untilRetry = std::chrono::ceil<milliseconds>(*m_grabsRefusedAt + m_timing.refusedGrabRetry
-                                                               - SteadyClock::now());
-        const milliseconds retry = std::max(untilRetry, milliseconds(0));
-        timeout = timeout ? std::min(*timeout, retry) : retry;
-    }
-    return timeout.value_or(platform::KeyboardTap::noTimeout);
-}
-
-void EventTapEngine::handleTapEvent(const TapEvent& event)
-{
-    if (m_stopRequested.load())
-        return;
-    handle(event);
-    applyGrabs();
+    const double remaining = m_armedUntil - m_clock();
+    if (remaining <= 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(qint64(std::ceil(remaining * 1000.0)) + 1);
 }
 
 // ---- decisions
@@ -335,11 +129,9 @@ EventTapEngine::Decision EventTapEngine::handle(const TapEvent& event)
         break;
     case TapEvent::Type::MouseDown:
         decision.report = Report::MouseDown;
-        notify(*callbacks(), &Callbacks::onMouseDown, event.button, event.globalPosition);
         break;
     case TapEvent::Type::MouseUp:
         decision.report = Report::MouseUp;
-        notify(*callbacks(), &Callbacks::onMouseUp, event.button, event.globalPosition);
         break;
     case TapEvent::Type::PointerMoved:
         handlePointerMoved(event, config, decision);
@@ -350,8 +142,8 @@ EventTapEngine::Decision EventTapEngine::handle(const TapEvent& event)
     return decision;
 }
 
-// Only crossings leave the tap thread: a moving pointer would otherwise wake the main
-// thread hundreds of times a second.
+// Only crossings are reported: a moving pointer would otherwise wake the main thread
+// hundreds of times a second.
 void EventTapEngine::handlePointerMoved(const TapEvent& event, const TapConfig& config, Decision& decision)
 {
     qsizetype zone = -1;
@@ -363,7 +155,6 @@ void EventTapEngine::handlePointerMoved(const TapEvent& event, const TapConfig& 
         return;
     m_pointerZone = zone;
     decision.report = Report::PointerZone;
-    notify(*callbacks(), &Callbacks::onPointerZoneChanged, event.globalPosition);
 }
 
 void EventTapEngine::handleFlagsChanged(const TapEvent& event, double now, Decision& decision)
@@ -384,17 +175,13 @@ void EventTapEngine::handleFlagsChanged(const TapEvent& event, double now, Decis
     m_optionWasDown = down;
     decision.report = Report::OptionState;
     decision.optionDown = down;
-    notify(*callbacks(), &Callbacks::onOptionState, down);
 }
 
 void EventTapEngine::handleKeyDown(const TapEvent& event, const TapConfig& config, double now, Decision& decision)
 {
     const qint64 keyCode = event.keyCode;
     const quint64 flags = event.flags;
-    if (keyCode == KeyCode::V) {
-        decision.vPressed = true;
-        notify(*callbacks(), &Callbacks::onVPressed);
-    }
+    decision.vPressed = keyCode == KeyCode::V;
     if (config.isRecording) {
         decision.swallow = handleRecording(keyCode, flags, decision);
         return;
@@ -407,7 +194,6 @@ void EventTapEngine::handleKeyDown(const TapEvent& event, const TapConfig& confi
     if (keyCode == KeyCode::Escape && config.panelOpen) {
         decision.report = Report::Escape;
         decision.swallow = true;
-        notify(*callbacks(), &Callbacks::onEscape);
         return;
     }
     if (config.hotkey == HotkeyChoice::Custom && config.customKeyCode == keyCode
@@ -423,7 +209,6 @@ void EventTapEngine::handleKeyDown(const TapEvent& event, const TapConfig& confi
             decision.report = Report::Navigation;
             decision.navKey = navKey;
             decision.swallow = true;
-            notify(*callbacks(), &Callbacks::onNavigationKey, *navKey);
             return;
         }
     }
@@ -439,7 +224,6 @@ bool EventTapEngine::handleRecording(qint64 keyCode, quint64 flags, Decision& de
     if (keyCode == KeyCode::Escape) {
         m_config.with([](TapConfig& config) { config.isRecording = false; });
         decision.report = Report::RecordingCancelled;
-        notify(*callbacks(), &Callbacks::onRecordingCancelled);
         return true;
     }
     const quint64 modifiers = flags & Modifier::Mask;
@@ -452,7 +236,6 @@ bool EventTapEngine::handleRecording(qint64 keyCode, quint64 flags, Decision& de
     decision.report = Report::RecordingCaptured;
     decision.capturedKeyCode = keyCode;
     decision.capturedModifiers = modifiers;
-    notify(*callbacks(), &Callbacks::onRecordingCaptured, keyCode, modifiers);
     return true;
 }
 
@@ -490,7 +273,6 @@ void EventTapEngine::fireTrigger(Decision& decision)
     disarm();
     decision.report = Report::Trigger;
     decision.swallow = true;
-    notify(*callbacks(), &Callbacks::onTrigger);
 }
 
 void EventTapEngine::disarm()

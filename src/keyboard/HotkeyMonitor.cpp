@@ -1,6 +1,8 @@
 #include "keyboard/HotkeyMonitor.h"
 
 #include "common/Log.h"
+#include "platform/InputObserver.h"
+#include "platform/TriggerSource.h"
 #include "settings/AppSettings.h"
 
 #include <QMetaObject>
@@ -13,39 +15,66 @@ const QString activeLine = QStringLiteral("Vantor: Event-Tap aktiv (eigener Thre
 
 } // namespace
 
-HotkeyMonitor::HotkeyMonitor(AppSettings& settings, std::unique_ptr<EventTapEngine> engine, Intervals intervals,
-                             QObject* parent)
-    : QObject(parent), m_settings(settings), m_engine(std::move(engine)), m_intervals(intervals)
+using Report = EventTapEngine::Report;
+
+HotkeyMonitor::HotkeyMonitor(AppSettings& settings, std::shared_ptr<platform::TriggerSource> trigger,
+                             std::shared_ptr<platform::InputObserver> observer, Intervals intervals, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_trigger(std::move(trigger))
+    , m_observer(std::move(observer))
+    , m_intervals(intervals)
 {
 }
 
 HotkeyMonitor::~HotkeyMonitor()
 {
-    // The tap thread must be gone before the object its reports are queued to.
-    m_engine.reset();
+    // The input thread must be gone before the object its decisions are queued to.
+    stopInput();
 }
 
 // Runs `work` on the main thread later; dropped if the monitor is gone by then. Called on
-// the tap thread, so it only queues.
+// the input thread, so it only queues.
 template <typename Work>
 void HotkeyMonitor::onMainThread(Work&& work)
 {
     QMetaObject::invokeMethod(this, std::forward<Work>(work), Qt::QueuedConnection);
 }
 
+bool HotkeyMonitor::isTapRunning() const
+{
+    return m_trigger && m_trigger->isRunning();
+}
+
+bool HotkeyMonitor::isTriggerActive() const
+{
+    return m_trigger && m_trigger->isTriggerHeld();
+}
+
+bool HotkeyMonitor::observesInput() const
+{
+    return m_observer && m_observer->isObserving();
+}
+
+platform::TapObstacle HotkeyMonitor::obstacle() const
+{
+    if (m_trigger)
+        return m_trigger->obstacle();
+    return m_observer ? m_observer->obstacle() : platform::TapObstacle::NoDisplay;
+}
+
 void HotkeyMonitor::start()
 {
-    connectEngine();
     reloadTriggerConfiguration();
     delete m_retryTimer;
     m_retryTimer = nullptr;
 
-    if (m_engine->start()) {
+    if (startInput()) {
         logLine(activeLine);
         Q_EMIT triggerActiveChanged();
         return;
     }
-    const bool trusted = m_engine->tap().isTrusted();
+    const bool trusted = obstacle() == platform::TapObstacle::None;
     logLine(QStringLiteral("Vantor: keine Accessibility-Berechtigung (AXIsProcessTrusted=")
             + (trusted ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("), warte still …"));
     m_retryTimer = new QTimer(this);
@@ -54,9 +83,25 @@ void HotkeyMonitor::start()
     m_retryTimer->start();
 }
 
+// On X11 the two are one device on one thread: the second start finds it running.
+bool HotkeyMonitor::startInput()
+{
+    if (m_trigger && !m_trigger->start(*this))
+        return false;
+    return !m_observer || m_observer->start(*this);
+}
+
+void HotkeyMonitor::stopInput()
+{
+    if (m_trigger)
+        m_trigger->stop();
+    if (m_observer)
+        m_observer->stop();
+}
+
 void HotkeyMonitor::retryStart()
 {
-    if (!m_engine->start())
+    if (!startInput())
         return;
     logLine(activeLine);
     m_retryTimer->deleteLater();
@@ -67,39 +112,70 @@ void HotkeyMonitor::retryStart()
 void HotkeyMonitor::requestAccessibility()
 {
     start();
-    if (!m_engine->isRunning())
-        m_engine->tap().promptForTrust();
+    if (m_trigger && !m_trigger->isRunning())
+        m_trigger->requestAccess();
 }
 
-void HotkeyMonitor::connectEngine()
+void HotkeyMonitor::decide(const platform::TapEvent& event)
 {
-    EventTapEngine::Callbacks callbacks;
-    callbacks.onTrigger = [this] { onMainThread([this] { Q_EMIT trigger(); }); };
-    callbacks.onEscape = [this] { onMainThread([this] { Q_EMIT escape(); }); };
-    callbacks.onNavigationKey = [this](NavKey key) { onMainThread([this, key] { Q_EMIT navigationKey(key); }); };
-    callbacks.onOptionState = [this](bool down) { onMainThread([this, down] { Q_EMIT optionState(down); }); };
-    callbacks.onVPressed = [this] { onMainThread([this] { Q_EMIT vPressed(); }); };
-    callbacks.onRecordingCancelled = [this] {
-        onMainThread([this] {
-            setRecording(false);
-            Q_EMIT recordingFinished();
-        });
-    };
-    callbacks.onRecordingCaptured = [this](qint64 keyCode, quint64 modifiers) {
-        onMainThread([this, keyCode, modifiers] { storeCapture(keyCode, modifiers); });
-    };
-    callbacks.onTrustLost = [this] { onMainThread([this] { handleTrustLost(); }); };
-    callbacks.onMouseDown = [this](int button, QPoint position) {
-        onMainThread([this, button, position] { Q_EMIT mouseDown(button, position); });
-    };
-    callbacks.onMouseUp = [this](int button, QPoint position) {
-        onMainThread([this, button, position] { Q_EMIT mouseUp(button, position); });
-    };
-    callbacks.onPointerZoneChanged = [this](QPoint position) {
-        onMainThread([this, position] { Q_EMIT pointerZoneChanged(position); });
-    };
-    callbacks.onTriggerHeldChanged = [this](bool) { onMainThread([this] { Q_EMIT triggerActiveChanged(); }); };
-    m_engine->setCallbacks(std::move(callbacks));
+    const EventTapEngine::Decision decision = m_engine.handle(event);
+    if (decision.vPressed || decision.report != Report::None)
+        onMainThread([this, decision, event] { relay(decision, event); });
+}
+
+// Turns one decision into the signals it stands for, in the order the engine reports them.
+void HotkeyMonitor::relay(const EventTapEngine::Decision& decision, const platform::TapEvent& event)
+{
+    if (decision.vPressed)
+        Q_EMIT vPressed();
+    switch (decision.report) {
+    case Report::None:
+        break;
+    case Report::Trigger:
+        Q_EMIT trigger();
+        break;
+    case Report::Escape:
+        Q_EMIT escape();
+        break;
+    case Report::Navigation:
+        Q_EMIT navigationKey(*decision.navKey);
+        break;
+    case Report::OptionState:
+        Q_EMIT optionState(decision.optionDown);
+        break;
+    case Report::RecordingCancelled:
+        setRecording(false);
+        Q_EMIT recordingFinished();
+        break;
+    case Report::RecordingCaptured:
+        storeCapture(decision.capturedKeyCode, decision.capturedModifiers);
+        break;
+    case Report::MouseDown:
+        Q_EMIT mouseDown(event.button, event.globalPosition);
+        break;
+    case Report::MouseUp:
+        Q_EMIT mouseUp(event.button, event.globalPosition);
+        break;
+    case Report::PointerZone:
+        Q_EMIT pointerZoneChanged(event.globalPosition);
+        break;
+    }
+}
+
+void HotkeyMonitor::triggerHeldChanged(bool)
+{
+    onMainThread([this] { Q_EMIT triggerActiveChanged(); });
+}
+
+void HotkeyMonitor::inputLost()
+{
+    onMainThread([this] { handleTrustLost(); });
+}
+
+void HotkeyMonitor::updateConfig(const std::function<void(TapConfig&)>& change)
+{
+    if (m_engine.updateConfig(change) && m_trigger)
+        m_trigger->updateGrabs();
 }
 
 void HotkeyMonitor::reloadTriggerConfiguration()
@@ -107,7 +183,7 @@ void HotkeyMonitor::reloadTriggerConfiguration()
     const HotkeyChoice hotkey = m_settings.hotkey();
     const std::optional<qint64> keyCode = m_settings.customHotkeyKeyCode();
     const quint64 modifiers = m_settings.customHotkeyModifiers();
-    m_engine->updateConfig([&](TapConfig& config) {
+    updateConfig([&](TapConfig& config) {
         config.hotkey = hotkey;
         config.customKeyCode = keyCode;
         config.customModifiers = modifiers;
@@ -116,7 +192,7 @@ void HotkeyMonitor::reloadTriggerConfiguration()
 
 void HotkeyMonitor::setPanelState(PanelState state)
 {
-    m_engine->updateConfig([&](TapConfig& config) {
+    updateConfig([&](TapConfig& config) {
         config.panelOpen = state.open;
         config.searchFocused = state.searchFocused;
     });
@@ -124,13 +200,13 @@ void HotkeyMonitor::setPanelState(PanelState state)
 
 void HotkeyMonitor::setPointerZones(const QList<QRect>& zones)
 {
-    m_engine->updateConfig([&](TapConfig& config) { config.pointerZones = zones; });
+    updateConfig([&](TapConfig& config) { config.pointerZones = zones; });
 }
 
 void HotkeyMonitor::startRecording()
 {
     setRecording(true);
-    m_engine->updateConfig([](TapConfig& config) { config.isRecording = true; });
+    updateConfig([](TapConfig& config) { config.isRecording = true; });
 }
 
 void HotkeyMonitor::cancelRecording()
@@ -138,7 +214,7 @@ void HotkeyMonitor::cancelRecording()
     if (!m_isRecording)
         return;
     setRecording(false);
-    m_engine->updateConfig([](TapConfig& config) { config.isRecording = false; });
+    updateConfig([](TapConfig& config) { config.isRecording = false; });
     Q_EMIT recordingFinished();
 }
 

@@ -2,6 +2,8 @@
 
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/NavKey.h"
+#include "platform/TapObstacle.h"
+#include "platform/TapPolicy.h"
 
 #include <QObject>
 #include <QList>
@@ -10,23 +12,27 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 namespace vantor {
 
 class AppSettings;
+namespace platform {
+class InputObserver;
+class TriggerSource;
+} // namespace platform
 
-// How often a tap that cannot run is tried again.
+// How often a trigger source or input observer that cannot run is tried again.
 struct HotkeyMonitorIntervals {
     std::chrono::milliseconds retry{3000};
 };
 
-// What the rest of the application sees of the keyboard. Owns the event tap engine, loads the
+// What the rest of the application sees of the keyboard. Runs the backend's trigger source
+// and input observer (either may be absent) with the event tap engine's decisions, loads the
 // trigger settings into its configuration, passes the panel state it is told on to it, keeps
-// retrying while the tap cannot run, relays every report of the tap thread to the main thread
-// as a signal, and stores a newly recorded custom trigger. Main thread only.
-class HotkeyMonitor : public QObject {
+// retrying while they cannot run, relays every decision of the backend's input thread to the
+// main thread as a signal, and stores a newly recorded custom trigger. Main thread only.
+class HotkeyMonitor : public QObject, private platform::TapPolicy {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
 public:
@@ -37,7 +43,9 @@ public:
 
     using Intervals = HotkeyMonitorIntervals;
 
-    HotkeyMonitor(AppSettings& settings, std::unique_ptr<EventTapEngine> engine, Intervals intervals = {},
+    // On X11 `trigger` and `observer` are one object.
+    HotkeyMonitor(AppSettings& settings, std::shared_ptr<platform::TriggerSource> trigger,
+                  std::shared_ptr<platform::InputObserver> observer, Intervals intervals = {},
                   QObject* parent = nullptr);
     ~HotkeyMonitor() override;
 
@@ -46,20 +54,29 @@ public:
     // panel opens or closes or its search focus changes.
     void setPanelState(PanelState state);
 
-    // Connects and starts the engine, or starts waiting for the tap to become possible.
+    // Starts the trigger source and the input observer, or starts waiting for them to
+    // become possible.
     void start();
-    // start(), then, if the tap still does not run, asks the desktop for the permission.
+    // start(), then, if the trigger source still does not run, asks the desktop for the
+    // permission.
     void requestAccessibility();
 
-    // The tap runs (the permission is effective).
-    bool isTapRunning() const { return m_engine->isRunning(); }
-    // The tap runs and holds the trigger, so the tap brings the trigger, Escape and the
-    // navigation keys. Otherwise the panel is opened by `vantor toggle` and handles its keys
-    // itself.
-    bool isTriggerActive() const { return m_engine->isTriggerHeld(); }
-    // Synthetic keys can be sent (the X server offers what observing and sending keys need),
-    // whether or not the trigger could be taken.
-    bool canSendKeys() const { return m_engine->isRunning() || m_engine->tap().isTrusted(); }
+    // The trigger source runs: the desktop lets Vantor take keys (it may run without
+    // holding the trigger).
+    bool isTapRunning() const;
+    // The trigger source runs and holds the trigger, so its keys open the panel.
+    // Otherwise the panel is opened by `vantor toggle`.
+    bool isTriggerActive() const;
+    // The input observer runs: the keys and clicks of other windows are seen.
+    bool observesInput() const;
+    // While the trigger source does not run: what the desktop tells stands in its way (of
+    // the input observer where there is no trigger source). Asks the desktop.
+    platform::TapObstacle obstacle() const;
+    // The trigger's keys and those of an open panel (Escape, navigation, clicks elsewhere)
+    // come from here: the trigger is active and the keys are observed. Otherwise a panel
+    // takes the keyboard and reads them itself, and the trigger that opened it (the
+    // desktop's shortcut) was not seen.
+    bool bringsPanelKeys() const { return isTriggerActive() && observesInput(); }
 
     // Recording a custom trigger: the next qualifying key press is captured and stored.
     bool isRecording() const { return m_isRecording; }
@@ -71,10 +88,10 @@ public:
     // reported by pointerZoneChanged; none at first.
     void setPointerZones(const QList<QRect>& zones);
 
-    // Reads the trigger settings into the tap again; connect it to their change.
+    // Reads the trigger settings into the engine again; connect it to their change.
     Q_SLOT void reloadTriggerConfiguration();
 
-    EventTapEngine& engine() { return *m_engine; }
+    EventTapEngine& engine() { return m_engine; }
 
 Q_SIGNALS:
     // The configured trigger was pressed.
@@ -89,7 +106,7 @@ Q_SIGNALS:
     void optionState(bool down);
     // The V key was pressed anywhere.
     void vPressed();
-    // The permission was withdrawn while the tap ran.
+    // The permission was withdrawn while the trigger source ran.
     void trustLost();
     // A mouse button went down anywhere on the screen.
     void mouseDown(int button, QPoint globalPosition);
@@ -98,12 +115,22 @@ Q_SIGNALS:
     // The pointer entered or left one of the zones of setPointerZones; where it is now.
     void pointerZoneChanged(QPoint globalPosition);
     void isRecordingChanged();
-    // isTriggerActive() may have changed.
+    // isTapRunning(), isTriggerActive() or observesInput() may have changed.
     void triggerActiveChanged();
 
 private:
-    void connectEngine();
+    // platform::TapPolicy, on the backend's input thread.
+    void decide(const platform::TapEvent& event) override;
+    platform::TapGrabs wantedGrabs() override { return m_engine.wantedGrabs(); }
+    std::optional<std::chrono::milliseconds> grabsExpireIn() override { return m_engine.grabsExpireIn(); }
+    void triggerHeldChanged(bool held) override;
+    void inputLost() override;
+
+    bool startInput();
+    void stopInput();
     void retryStart();
+    void updateConfig(const std::function<void(TapConfig&)>& change);
+    void relay(const EventTapEngine::Decision& decision, const platform::TapEvent& event);
     void setRecording(bool recording);
     void storeCapture(qint64 keyCode, quint64 modifiers);
     void handleTrustLost();
@@ -111,7 +138,9 @@ private:
     void onMainThread(Work&& work);
 
     AppSettings& m_settings;
-    std::unique_ptr<EventTapEngine> m_engine;
+    EventTapEngine m_engine;
+    const std::shared_ptr<platform::TriggerSource> m_trigger;
+    const std::shared_ptr<platform::InputObserver> m_observer;
     const Intervals m_intervals;
     QTimer* m_retryTimer = nullptr;
     bool m_isRecording = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyboardTap.h"
+#include "platform/TapEvent.h"
 
 #include <QtGlobal>
 

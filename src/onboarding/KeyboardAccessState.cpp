@@ -1,6 +1,7 @@
 #include "onboarding/KeyboardAccessState.h"
 
 #include "keyboard/HotkeyMonitor.h"
+#include "platform/ShortcutSettings.h"
 
 namespace vantor {
 
@@ -28,8 +29,34 @@ KeyboardAccess keyboardAccessFrom(bool tapRunning, bool triggerHeld, TapObstacle
 KeyboardAccess keyboardAccessOf(HotkeyMonitor& monitor)
 {
     const bool running = monitor.isTapRunning();
-    const TapObstacle obstacle = running ? TapObstacle::None : monitor.engine().tap().obstacle();
+    const TapObstacle obstacle = running ? TapObstacle::None : monitor.obstacle();
     return keyboardAccessFrom(running, monitor.isTriggerActive(), obstacle);
+}
+
+void MonitorKeyboardAccess::attach(HotkeyMonitor* monitor)
+{
+    m_monitor = monitor;
+}
+
+KeyboardAccess MonitorKeyboardAccess::keyboardAccess() const
+{
+    return m_monitor ? keyboardAccessOf(*m_monitor) : KeyboardAccess::Unavailable;
+}
+
+void MonitorKeyboardAccess::retryKeyboardAccess()
+{
+    if (m_monitor && !m_monitor->isTapRunning())
+        m_monitor->requestAccessibility();
+}
+
+bool MonitorKeyboardAccess::canOpenShortcutSettings() const
+{
+    return !platform::ShortcutSettings::commandForSession().isEmpty();
+}
+
+bool MonitorKeyboardAccess::openShortcutSettings()
+{
+    return platform::ShortcutSettings::open();
 }
 
 } // namespace vantor

@@ -9,9 +9,9 @@
 
 namespace vantor {
 
-OnboardingViewModel::OnboardingViewModel(AppSettings& settings, Hooks hooks, QVariantList demoRows,
+OnboardingViewModel::OnboardingViewModel(AppSettings& settings, OnboardingKeyboard* keyboard, QVariantList demoRows,
                                          Scheduler* scheduler, QObject* parent)
-    : QObject(parent), m_settings(settings), m_hooks(std::move(hooks)), m_demoRows(std::move(demoRows)),
+    : QObject(parent), m_settings(settings), m_keyboard(keyboard), m_demoRows(std::move(demoRows)),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler)), m_active(!settings.onboardingCompleted())
 {
     m_access = currentAccess();
@@ -33,7 +33,7 @@ OnboardingViewModel::~OnboardingViewModel()
 
 OnboardingViewModel::KeyboardAccess OnboardingViewModel::currentAccess() const
 {
-    return m_hooks.keyboardAccess ? m_hooks.keyboardAccess() : KeyboardAccess::Unavailable;
+    return m_keyboard ? m_keyboard->keyboardAccess() : KeyboardAccess::Unavailable;
 }
 
 QString OnboardingViewModel::panelPosition() const
@@ -126,10 +126,11 @@ void OnboardingViewModel::advance()
 
 void OnboardingViewModel::requestPermission()
 {
-    if (m_hooks.retryKeyboardAccess)
-        m_hooks.retryKeyboardAccess();
-    if (m_hooks.openShortcutSettings && currentAccess() != KeyboardAccess::Ready)
-        m_hooks.openShortcutSettings();
+    if (m_keyboard) {
+        m_keyboard->retryKeyboardAccess();
+        if (m_keyboard->canOpenShortcutSettings() && currentAccess() != KeyboardAccess::Ready)
+            m_keyboard->openShortcutSettings();
+    }
     startWatchingPermission();
 }
 

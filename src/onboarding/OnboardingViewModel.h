@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/Scheduler.h"
+#include "onboarding/KeyboardAccessState.h"
 #include "onboarding/OnboardingTypes.h"
-#include "panels/Scheduler.h"
 
 #include <QObject>
 #include <QStringList>
@@ -56,20 +57,9 @@ public:
     // How long a pressed letter shows on its cap.
     static constexpr std::chrono::milliseconds flashTime{350};
 
-    // What the flow needs of the rest of the application; each may be left empty.
-    struct Hooks {
-        // The keyboard access now. Empty: Unavailable.
-        std::function<KeyboardAccess()> keyboardAccess;
-        // Asks the keyboard layer to try taking the keyboard again now.
-        std::function<void()> retryKeyboardAccess;
-        // Opens the desktop's keyboard-shortcut settings; false when it could not. Empty
-        // where no such settings are known.
-        std::function<bool()> openShortcutSettings;
-    };
-
-    // Active unless "onboardingCompleted" is true. Without a scheduler the model runs its
-    // delays on the event loop.
-    OnboardingViewModel(AppSettings& settings, Hooks hooks, QVariantList demoRows = {},
+    // Active unless "onboardingCompleted" is true. Without `keyboard` the access is
+    // Unavailable. Without a scheduler the model runs its delays on the event loop.
+    OnboardingViewModel(AppSettings& settings, OnboardingKeyboard* keyboard, QVariantList demoRows = {},
                         Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~OnboardingViewModel() override;
 
@@ -82,7 +72,7 @@ public:
     bool takesTrigger() const { return m_active && !m_repairOnly; }
     bool permissionGranted() const { return m_permissionGranted; }
     KeyboardAccess keyboardAccess() const { return m_access; }
-    bool canOpenShortcutSettings() const { return bool(m_hooks.openShortcutSettings); }
+    bool canOpenShortcutSettings() const { return m_keyboard && m_keyboard->canOpenShortcutSettings(); }
     bool celebrated() const { return m_celebrated; }
     bool optionHeld() const { return m_optionHeld; }
     bool vFlash() const { return m_vFlash; }
@@ -137,7 +127,7 @@ private:
     void cancelPendingStep();
 
     AppSettings& m_settings;
-    Hooks m_hooks;
+    OnboardingKeyboard* m_keyboard;
     QVariantList m_demoRows;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
     Scheduler& m_scheduler;

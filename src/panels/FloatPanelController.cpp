@@ -98,7 +98,7 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_session.reset(true);
     m_session.setSearchQuery(QString());
     m_session.setCategoryFilter(std::nullopt);
-    m_history.reload();
+    m_history.reloadIfUnreadable();
 
     m_openedAt = opening.pointer;
     m_openedOn = screen;

@@ -7,7 +7,7 @@
 #include "panels/Panel.h"
 #include "panels/PanelKeyboard.h"
 #include "panels/PanelSessionState.h"
-#include "panels/Scheduler.h"
+#include "common/Scheduler.h"
 #include "platform/WindowHandle.h"
 
 #include <QObject>

@@ -11,6 +11,8 @@
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -20,6 +22,12 @@ constexpr int dragPreviewCharacters = 40;
 using Tab = PanelSessionState::Tab;
 
 const QString imageUrlPrefix = QStringLiteral("image://vantor/");
+
+QString imageClipTitle()
+{
+    //% "Image"
+    return qtTrId("clip.image.title");
+}
 
 QString encoded(const QString& text)
 {
@@ -72,7 +80,16 @@ PanelContentModel::PanelContentModel(ClipHistory& history, const PanelTabs& tabs
     , m_session(session)
 {
     for (const Tab tab : {Tab::History, Tab::Pinned, Tab::Shelf})
-        connect(&m_tabs.source(tab), &PanelTabSource::changed, this, &PanelContentModel::rebuild);
+        connect(&m_tabs.source(tab), &PanelTabSource::changed, this, [this, tab] { sourceChanged(tab); });
+    // One clip changed: its row changes, the others stay as they are.
+    connect(&m_history, &ClipHistory::inserted, this,
+            [this](qsizetype at) { followClip(m_history.items().at(at), true); });
+    connect(&m_history, &ClipHistory::moved, this,
+            [this](qsizetype, qsizetype to) { followClip(m_history.items().at(to), true); });
+    connect(&m_history, &ClipHistory::updated, this,
+            [this](qsizetype at) { followClip(m_history.items().at(at), true); });
+    connect(&m_history, &ClipHistory::removed, this,
+            [this](qsizetype, const ClipItem& clip) { followClip(clip, false); });
     connect(&m_session, &PanelSessionState::searchQueryChanged, this, &PanelContentModel::rebuild);
     connect(&m_session, &PanelSessionState::categoryFilterChanged, this, &PanelContentModel::rebuild);
     connect(&m_session, &PanelSessionState::activeTabChanged, this, [this] {
@@ -238,7 +255,10 @@ void PanelContentModel::setShelf(QObject* shelf)
 
 bool PanelContentModel::hasPinnedItems() const
 {
-    return !clipLists::pinned(m_history.items(), m_session.query()).isEmpty();
+    const QList<ClipItem>& items = m_history.items();
+    return std::any_of(items.cbegin(), items.cend(), [this](const ClipItem& item) {
+        return item.isPinned && clipLists::matches(item, m_session.query());
+    });
 }
 
 QVariantList PanelContentModel::chips() const
@@ -259,15 +279,16 @@ QString PanelContentModel::activeCategory() const
     return category ? rawValue(*category) : QString();
 }
 
+qsizetype PanelContentModel::rowIndexOf(std::optional<qint64> id) const
+{
+    const auto it = std::find_if(m_rows.cbegin(), m_rows.cend(), [id](const Row& row) { return row.item.id == id; });
+    return id && it != m_rows.cend() ? it - m_rows.cbegin() : -1;
+}
+
 const PanelContentModel::Row* PanelContentModel::rowWithId(const QString& clipId) const
 {
-    const std::optional<qint64> id = parseClipId(clipId);
-    if (!id)
-        return nullptr;
-    for (const Row& row : m_rows)
-        if (row.item.id == id)
-            return &row;
-    return nullptr;
+    const qsizetype at = rowIndexOf(parseClipId(clipId));
+    return at < 0 ? nullptr : &m_rows.at(at);
 }
 
 std::optional<ClipItem> PanelContentModel::clipWithId(const QString& clipId) const
@@ -350,20 +371,23 @@ QString PanelContentModel::dragPreviewText(const ClipItem& item)
     return item.text;
 }
 
+PanelContentModel::Row PanelContentModel::makeRow(const PanelRow& source, int flatIndex, const QString& imageTitle)
+{
+    Row row;
+    row.item = source.item;
+    row.flatIndex = flatIndex;
+    row.title = clipTitle(source.item, imageTitle);
+    row.section = source.section;
+    row.reorderable = source.reorderable;
+    return row;
+}
+
 QList<PanelContentModel::Row> PanelContentModel::buildRows() const
 {
-    //% "Image"
-    const QString imageTitle = qtTrId("clip.image.title");
+    const QString imageTitle = imageClipTitle();
     QList<Row> rows;
-    for (const PanelRow& source : m_tabs.source(m_session.activeTab()).rows(m_session.query())) {
-        Row row;
-        row.item = source.item;
-        row.flatIndex = static_cast<int>(rows.size());
-        row.title = clipTitle(source.item, imageTitle);
-        row.section = source.section;
-        row.reorderable = source.reorderable;
-        rows.append(row);
-    }
+    for (const PanelRow& source : m_tabs.source(m_session.activeTab()).rows(m_session.query()))
+        rows.append(makeRow(source, static_cast<int>(rows.size()), imageTitle));
     return rows;
 }
 
@@ -372,6 +396,15 @@ void PanelContentModel::rebuild()
     m_now = QDateTime::currentDateTimeUtc();
     syncRows(buildRows());
     Q_EMIT contentChanged();
+}
+
+void PanelContentModel::sourceChanged(Tab tab)
+{
+    // Only the active tab has rows; the others count in the footer and the empty states.
+    if (tab == m_session.activeTab())
+        rebuild();
+    else
+        Q_EMIT contentChanged();
 }
 
 // Changes the rows in place (removals, moves, insertions) rather than resetting the model,
@@ -416,6 +449,97 @@ void PanelContentModel::syncRows(QList<Row> next)
     }
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1));
+}
+
+// Follows one clip of the history (`listed`: as it is now; otherwise as it was before it
+// left). The selection keeps its index, as it does across any change of the rows.
+void PanelContentModel::followClip(const ClipItem& clip, bool listed)
+{
+    m_now = QDateTime::currentDateTimeUtc();
+    switch (m_session.activeTab()) {
+    case Tab::History:
+        placeHistoryRow(clip, listed);
+        break;
+    case Tab::Pinned:
+        // Few rows, in an order that depends on more than the clip (pin positions, uses):
+        // made anew when the clip is, or may become, one of them.
+        if (touchesPinnedTab(clip, listed))
+            syncRows(buildRows());
+        break;
+    case Tab::Shelf:
+        break;
+    }
+    Q_EMIT contentChanged();
+}
+
+bool PanelContentModel::touchesPinnedTab(const ClipItem& clip, bool listed) const
+{
+    if (rowIndexOf(clip.id) >= 0)
+        return true;
+    const bool candidate = clip.isPinned || clip.useCount >= clipLists::frequentMinimumUses;
+    return listed && candidate && clipLists::matches(clip, m_session.query());
+}
+
+// The history tab's rows are the matching clips in the history's order.
+void PanelContentModel::placeHistoryRow(const ClipItem& clip, bool listed)
+{
+    const qsizetype from = rowIndexOf(clip.id);
+    const std::optional<PanelRow> source = listed ? ClipTabSource::historyRow(clip, m_session.query()) : std::nullopt;
+    if (!source) {
+        if (from >= 0)
+            removeRowAt(from);
+        return;
+    }
+    // The rows are in the history's order: the clip's old row (if any) sorts by its old time.
+    const auto before = [&clip](const Row& row) { return ClipHistory::listsBefore(row.item, clip); };
+    const qsizetype end = std::partition_point(m_rows.cbegin(), m_rows.cend(), before) - m_rows.cbegin();
+    const qsizetype to = from >= 0 && from < end ? end - 1 : end;
+    const Row row = makeRow(*source, static_cast<int>(to), imageClipTitle());
+    if (from < 0)
+        insertRowAt(to, row);
+    else
+        moveRowTo(from, to, row);
+}
+
+void PanelContentModel::insertRowAt(qsizetype at, const Row& row)
+{
+    beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
+    m_rows.insert(at, row);
+    endInsertRows();
+    renumber(at + 1, m_rows.size());
+}
+
+void PanelContentModel::removeRowAt(qsizetype at)
+{
+    beginRemoveRows({}, static_cast<int>(at), static_cast<int>(at));
+    m_rows.removeAt(at);
+    endRemoveRows();
+    renumber(at, m_rows.size());
+}
+
+// A move keeps the row's delegate (and its hover state); the row's content may be new.
+void PanelContentModel::moveRowTo(qsizetype from, qsizetype to, const Row& row)
+{
+    if (from != to) {
+        const int destination = static_cast<int>(to > from ? to + 1 : to);
+        beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, destination);
+        m_rows.move(from, to);
+        endMoveRows();
+    }
+    m_rows[to] = row;
+    Q_EMIT dataChanged(index(static_cast<int>(to)), index(static_cast<int>(to)));
+    if (from != to)
+        renumber(std::min(from, to), std::max(from, to) + 1);
+}
+
+// The rows in [first, last) moved up or down: their navigation index follows.
+void PanelContentModel::renumber(qsizetype first, qsizetype last)
+{
+    if (first >= last)
+        return;
+    for (qsizetype i = first; i < last; ++i)
+        m_rows[i].flatIndex = static_cast<int>(i);
+    Q_EMIT dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last - 1)), {FlatIndexRole});
 }
 
 void PanelContentModel::onSelectionChanged()

@@ -16,6 +16,7 @@ namespace vantor {
 class ClipHistory;
 class ClipPresentation;
 class PanelTabs;
+struct PanelRow;
 
 // What the clipboard panel's content view shows, for one panel: the rows of the active tab
 // (with the section of each row and its index in the tab's navigation list), the tab's
@@ -83,8 +84,8 @@ public:
     // The clip shown in the row with that id, if there is one.
     std::optional<ClipItem> clipWithId(const QString& clipId) const;
 
-    // Row actions, by the clip's id. Store failures are dropped by the history, which
-    // reloads either way.
+    // Row actions, by the clip's id. Store failures are dropped by the history, which then
+    // reads itself again.
     Q_INVOKABLE void activate(const QString& clipId);
     Q_INVOKABLE void togglePin(const QString& clipId);
     Q_INVOKABLE void deleteItem(const QString& clipId);
@@ -131,10 +132,20 @@ private:
         mutable std::optional<bool> hasAppIcon;
     };
 
+    static Row makeRow(const PanelRow& source, int flatIndex, const QString& imageTitle);
     QList<Row> buildRows() const;
     void rebuild();
+    void sourceChanged(PanelTypes::Tab tab);
     void syncRows(QList<Row> next);
+    void followClip(const ClipItem& clip, bool listed);
+    void placeHistoryRow(const ClipItem& clip, bool listed);
+    bool touchesPinnedTab(const ClipItem& clip, bool listed) const;
+    void insertRowAt(qsizetype at, const Row& row);
+    void removeRowAt(qsizetype at);
+    void moveRowTo(qsizetype from, qsizetype to, const Row& row);
+    void renumber(qsizetype first, qsizetype last);
     void onSelectionChanged();
+    qsizetype rowIndexOf(std::optional<qint64> id) const;
     const Row* rowWithId(const QString& clipId) const;
     QVariant lazyData(const Row& row, int role) const;
 
@@ -143,7 +154,7 @@ private:
     ClipPresentation& m_presentation;
     PanelSessionState& m_session;
     QList<Row> m_rows;
-    // The time the meta lines are phrased against: the latest rebuild.
+    // The time the meta lines are phrased against: the latest change of the rows.
     QDateTime m_now;
     QPointer<QObject> m_shelf;
 };

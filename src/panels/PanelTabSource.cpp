@@ -45,6 +45,13 @@ QList<PanelRow> ClipTabSource::historyRows(const QList<ClipItem>& history, const
     return section(clipLists::filtered(history, query), QString(), false);
 }
 
+std::optional<PanelRow> ClipTabSource::historyRow(const ClipItem& clip, const ClipQuery& query)
+{
+    if (!clipLists::matches(clip, query))
+        return std::nullopt;
+    return section({clip}, QString(), false).constFirst();
+}
+
 QList<PanelRow> ClipTabSource::pinnedRows(const QList<ClipItem>& history, const ClipQuery& query)
 {
     //% "Pinned"

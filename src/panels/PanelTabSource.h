@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace vantor {
 
@@ -36,7 +37,8 @@ public:
     virtual qsizetype totalCount() const = 0;
 
 Q_SIGNALS:
-    // The rows may have changed for every query.
+    // The rows may have changed for every query. A change of one clip of the history is not
+    // announced here but by the history itself (ClipHistory::inserted and the like).
     void changed();
 };
 
@@ -52,6 +54,9 @@ public:
     qsizetype totalCount() const override;
 
     static QList<PanelRow> historyRows(const QList<ClipItem>& history, const ClipQuery& query);
+    // The row of one clip in historyRows, which depends on that clip alone; std::nullopt
+    // when the query hides it.
+    static std::optional<PanelRow> historyRow(const ClipItem& clip, const ClipQuery& query);
     static QList<PanelRow> pinnedRows(const QList<ClipItem>& history, const ClipQuery& query);
 
 private:

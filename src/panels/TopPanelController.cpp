@@ -267,7 +267,7 @@ void TopPanelController::open(const PanelOpening& opening)
     m_session.reset(opening.byKeyboard);
     m_session.setSearchQuery(QString());
     m_session.setCategoryFilter(std::nullopt);
-    m_history.reload();
+    m_history.reloadIfUnreadable();
 
     m_open = true;
     m_state.setPeeking(false, m_reducedMotion.isOn());

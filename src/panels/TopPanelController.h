@@ -5,7 +5,7 @@
 #include "panels/Panel.h"
 #include "panels/PanelKeyboard.h"
 #include "panels/PanelSessionState.h"
-#include "panels/Scheduler.h"
+#include "common/Scheduler.h"
 #include "panels/TopPanelState.h"
 
 #include <QElapsedTimer>

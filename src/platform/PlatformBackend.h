@@ -1,28 +1,24 @@
 #pragma once
 
+#include "platform/KeyInjector.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QString>
-#include <QtGlobal>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace vantor::platform {
 
-class KeyboardTap;
+class InputObserver;
 class Pasteboard;
 class SoundPlayer;
+class TriggerSource;
 class Workspace;
 class WindowEffects;
 
-// Types the paste keystroke into the focused window: Ctrl+V, or Ctrl+Shift+V for a terminal.
-// `pid` is the process that was in front when the paste was asked for. Main thread only.
-using PasteKeystroke = std::function<void(std::optional<qint64> pid, bool terminal)>;
-
 // Everything the application asks of one kind of desktop session: X11 today, an in-memory
-// stand-in for tests. The objects it makes are the application's to keep.
+// stand-in for tests. The objects it makes are the application's to keep. What a desktop
+// cannot do at all it declares by making nothing (null), and the application does without.
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
@@ -37,9 +33,14 @@ public:
     virtual std::unique_ptr<Workspace> createWorkspace() = 0;
     // Needs the QGuiApplication: the effects go through its connection to the display.
     virtual std::unique_ptr<WindowEffects> createWindowEffects() = 0;
-    virtual std::unique_ptr<KeyboardTap> createKeyboardTap() = 0;
     virtual std::unique_ptr<SoundPlayer> createSoundPlayer() = 0;
-    virtual PasteKeystroke createPasteKeystroke() = 0;
+
+    // The keyboard, one capability each; see their interfaces for what the application
+    // does where one is missing. Where one device serves as trigger source and input
+    // observer (X11: RECORD and grabs on one thread), both calls hand out that device.
+    virtual std::shared_ptr<TriggerSource> createTriggerSource() { return nullptr; }
+    virtual std::shared_ptr<InputObserver> createInputObserver() { return nullptr; }
+    virtual std::unique_ptr<KeyInjector> createKeyInjector() { return nullptr; }
     // Names the keys of the current layout; none where the backend has no layout.
     virtual std::unique_ptr<KeyboardLayout> createKeyboardLayout() { return nullptr; }
 };

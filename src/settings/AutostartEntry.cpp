@@ -1,6 +1,6 @@
 #include "settings/AutostartEntry.h"
 
-#include "platform/AutostartEntry.h"
+#include "platform/AutostartDesktopFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ bool AutostartEntry::isEnabled() const
         return false;
     bool inEntry = false;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine(64 * 1024).trimmed();
+        const QByteArray line = file.readLine(qint64(64) * 1024).trimmed();
         if (line.startsWith('['))
             inEntry = line == "[Desktop Entry]";
         else if (inEntry && line.startsWith("Hidden") && line.mid(6).trimmed().startsWith('='))

@@ -4,6 +4,7 @@
 #include "keyboard/HotkeyMonitor.h"
 #include "keyboard/KeyFormatter.h"
 #include "platform/DesktopEntries.h"
+#include "platform/ShortcutSettings.h"
 #include "settings/AppSettings.h"
 #include "settings/AutostartEntry.h"
 #include "settings/SettingRules.h"
@@ -222,7 +223,7 @@ void SettingsModel::openAccessibilitySettings()
 {
     if (m_monitor)
         m_monitor->requestAccessibility();
-    if (onOpenShortcutSettings && onOpenShortcutSettings())
+    if (platform::ShortcutSettings::open())
         m_accessibilityHint.clear();
     else
         //% "Bind a keyboard shortcut in your desktop's settings to the command: vantor toggle"
@@ -232,8 +233,8 @@ void SettingsModel::openAccessibilitySettings()
 
 void SettingsModel::replayOnboarding()
 {
-    if (onReplayOnboarding)
-        onReplayOnboarding();
+    if (m_replayOffered)
+        Q_EMIT replayOnboardingRequested();
 }
 
 } // namespace vantor

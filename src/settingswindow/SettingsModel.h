@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <functional>
 
 namespace vantor {
 
@@ -53,10 +52,9 @@ public:
     // Recording and the keyboard-access state go through `monitor` from now on.
     void attach(HotkeyMonitor* monitor);
 
-    // Opens the desktop's keyboard-shortcut settings; false where none is known. Set once.
-    std::function<bool()> onOpenShortcutSettings;
-    // The first-run introduction again; the window offers it only when this is set.
-    std::function<void()> onReplayOnboarding;
+    // The window offers to replay the first-run introduction (replayOnboardingRequested) only
+    // once this was called, before the window is made.
+    void offerOnboardingReplay() { m_replayOffered = true; }
 
     QString hotkey() const;
     void setHotkey(const QString& raw);
@@ -94,7 +92,7 @@ public:
     // Without a known shortcut settings program: how to bind `vantor toggle` by hand.
     QString accessibilityHint() const { return m_accessibilityHint; }
     bool isRecordingHotkey() const;
-    bool canReplayOnboarding() const { return bool(onReplayOnboarding); }
+    bool canReplayOnboarding() const { return m_replayOffered; }
     QString version() const { return m_version; }
 
     // The label of a trigger choice in the picker: "Alt+V", ..., "Custom".
@@ -122,6 +120,8 @@ Q_SIGNALS:
     void launchAtLoginChanged();
     void accessibilityChanged();
     void recordingChanged();
+    // "Replay the introduction" was chosen in the window.
+    void replayOnboardingRequested();
 
 private:
 
@@ -133,6 +133,7 @@ private:
     QPointer<HotkeyMonitor> m_monitor;
     QString m_launchAtLoginError;
     QString m_accessibilityHint;
+    bool m_replayOffered = false;
 };
 
 } // namespace vantor

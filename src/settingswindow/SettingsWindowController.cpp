@@ -101,10 +101,7 @@ void SettingsWindowController::openReleasePage()
 
 void SettingsWindowController::quitApplication()
 {
-    if (onQuit)
-        onQuit();
-    else
-        QCoreApplication::quit();
+    QCoreApplication::quit();
 }
 
 } // namespace vantor

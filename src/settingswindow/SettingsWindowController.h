@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -41,8 +40,6 @@ public:
 
     // The window, once show() has made it.
     QQuickView* window() const { return m_window.get(); }
-
-    std::function<void()> onQuit;
 
 Q_SIGNALS:
     void visibleChanged(bool visible);

@@ -2,7 +2,8 @@
 
 #include "common/Log.h"
 #include "platform/FileUrl.h"
-#include "platform/x11/UriList.h"
+#include "platform/selection/ContentTypes.h"
+#include "platform/selection/UriList.h"
 #include "shelf/FileCopy.h"
 #include "shelf/ShelfStore.h"
 
@@ -70,8 +71,9 @@ QImage makeThumbnail(const QString& path, int maxPixels)
 
 QList<QUrl> droppedUrls(const QString& uriList, const QString& gnomeCopiedFiles)
 {
-    const QList<QUrl> urls = platform::x11::UriList::parse(uriList.toUtf8());
-    return urls.isEmpty() ? platform::x11::UriList::parseGnomeCopiedFiles(gnomeCopiedFiles.toUtf8()) : urls;
+    namespace UriList = platform::selection::UriList;
+    const QList<QUrl> urls = UriList::parse(uriList.toUtf8());
+    return urls.isEmpty() ? UriList::parseGnomeCopiedFiles(gnomeCopiedFiles.toUtf8()) : urls;
 }
 
 } // namespace
@@ -282,8 +284,7 @@ std::optional<QStringList> ShelfViewModel::addPaths(const QStringList& paths,
     endInsertRows();
     Q_EMIT countChanged();
     save();
-    if (onDropped)
-        onDropped();
+    Q_EMIT dropped();
     for (qsizetype i = 0; i < added.size(); ++i)
         startCopy(added.at(i), paths.at(i));
     return ids;
@@ -466,9 +467,9 @@ void ShelfViewModel::startDrag(QObject* source, const QString& id)
     auto* mime = new QMimeData;
     // A copy deleted behind our back is offered as nothing rather than a dead link.
     if (fileCopy::exists(path)) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        mime->setUrls({url});
-        mime->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+        mime->setUrls({QUrl::fromLocalFile(path)});
+        mime->setData(QString::fromLatin1(platform::selection::contentTypes::gnomeCopiedFiles),
+                      platform::selection::UriList::gnomeCopiedFilesForFile(path));
         mime->setText(path);
     }
     QPointer<QObject> guard(source);

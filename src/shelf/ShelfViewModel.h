@@ -102,10 +102,9 @@ public:
     // Tests and shutdown: waits for the copies and thumbnails that are running.
     void waitForBackgroundWork();
 
-    // Called when files land on the shelf (the drop sound).
-    std::function<void()> onDropped;
-
 Q_SIGNALS:
+    // Files landed on the shelf (the drop sound).
+    void dropped();
     void countChanged();
     void draggingChanged();
     // A copy failed and its item was taken off the shelf again.

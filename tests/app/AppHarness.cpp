@@ -60,6 +60,11 @@ QProcessEnvironment VantorProcess::environment() const
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), xdgConfigHome());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // start() waits for the line that ends the start-up's deferred work.
+    QString rules = env.value(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.contains(QStringLiteral("vantor.app.info=true")))
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   (rules.isEmpty() ? QString() : rules + QLatin1Char('\n')) + QStringLiteral("vantor.app.info=true"));
     return env;
 }
 
@@ -117,6 +122,7 @@ int VantorProcess::waitForExit(int timeoutMs)
 
 bool VantorProcess::start(const QStringList& arguments)
 {
+    const qsizetype earlierLog = log().size();
     launch(arguments);
     if (!m_process.waitForStarted(10000))
         return false;
@@ -129,19 +135,21 @@ bool VantorProcess::start(const QStringList& arguments)
         20000);
     if (!registered || m_process.state() != QProcess::Running)
         return false;
-    // The first answer comes once the start-up is done; the second once the work it queued
-    // (the panel's view) is done too, so that tests do not measure it.
+    // The answer comes once the start-up is done; the work it leaves for a moment later (the
+    // panels' views) is waited for too, so that tests neither measure it nor meet its windows.
     const QDBusMessage ping = QDBusMessage::createMethodCall(
         QStringLiteral("app.vantor.Vantor"), QStringLiteral("/app/vantor/Vantor"), QStringLiteral("app.vantor.Vantor"),
         QStringLiteral("ping"));
-    for (int i = 0; i < 2; ++i) {
-        const QDBusMessage reply = bus.call(ping, QDBus::Block, 60000);
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            qWarning("vantor did not answer: %s", qPrintable(reply.errorMessage()));
-            return false;
-        }
+    const QDBusMessage reply = bus.call(ping, QDBus::Block, 60000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qWarning("vantor did not answer: %s", qPrintable(reply.errorMessage()));
+        return false;
     }
-    return true;
+    if (!QTest::qWaitFor([&] { return !isRunning() || log().indexOf(QStringLiteral("start-up finished"), earlierLog) >= 0; }, 60000)) {
+        qWarning("vantor did not finish its start-up");
+        return false;
+    }
+    return isRunning();
 }
 
 bool VantorProcess::isRunning() const

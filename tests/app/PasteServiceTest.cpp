@@ -1,6 +1,7 @@
 #include "app/PasteService.h"
 
 #include "HistoryFixture.h"
+#include "platform/fake/FakeKeyInjector.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -12,11 +13,6 @@ using namespace vantor::test;
 
 namespace {
 
-struct Keystroke {
-    std::optional<qint64> pid;
-    bool terminal;
-};
-
 const platform::RunningApplication editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 4242, {}};
 const platform::RunningApplication terminal{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 4343, {}};
 
@@ -27,21 +23,18 @@ protected:
         ClipHistoryTest::SetUp();
         m_workspace.setOwnPid(1000);
         m_workspace.setFrontmostApplication(editor);
-        m_service = std::make_unique<PasteService>(
-            model().writer, m_settings, m_workspace, m_sounds,
-            PasteService::Keyboard{[this] { return m_trusted; },
-                                   [this](std::optional<qint64> pid, bool isTerminal) {
-                                       m_keystrokes.append({pid, isTerminal});
-                                   }},
-            [this](const QString& message) { m_toasts.append(message); });
+        m_service = std::make_unique<PasteService>(model().writer, m_settings, m_workspace, m_sounds, &m_keys);
+        QObject::connect(m_service.get(), &PasteService::notice,
+                         [this](const QString& message) { m_toasts.append(message); });
     }
+
+    const QList<platform::FakeKeyInjector::Paste>& keystrokes() const { return m_keys.pastes(); }
 
     QTemporaryDir m_configDir;
     SettingsStore m_settingsStore{m_configDir.path()};
     AppSettings m_settings{m_settingsStore};
     platform::FakeSoundPlayer m_sounds;
-    bool m_trusted = true;
-    QList<Keystroke> m_keystrokes;
+    platform::FakeKeyInjector m_keys;
     QStringList m_toasts;
     std::unique_ptr<PasteService> m_service;
 };
@@ -52,11 +45,11 @@ TEST_F(PasteServiceTest, PastesIntoTheFrontApplicationAfterTheToast)
     EXPECT_EQ(m_service->paste(clip), PasteService::Outcome::Pasted);
     EXPECT_EQ(lastWrite(), textWrite(clip.text));
     EXPECT_EQ(m_toasts, QStringList{qtTrId("toast.pasted").arg(QStringLiteral("two words on two lines"))});
-    EXPECT_TRUE(m_keystrokes.isEmpty()) << "the keystroke waits until the panel is gone";
+    EXPECT_TRUE(keystrokes().isEmpty()) << "the keystroke waits until the panel is gone";
     EXPECT_TRUE(m_sounds.played().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_keystrokes.isEmpty(); }, 2000));
-    EXPECT_EQ(m_keystrokes[0].pid, editor.pid);
-    EXPECT_FALSE(m_keystrokes[0].terminal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keystrokes().isEmpty(); }, 2000));
+    EXPECT_EQ(keystrokes()[0].pid, editor.pid);
+    EXPECT_FALSE(keystrokes()[0].terminal);
     ASSERT_EQ(m_sounds.played().size(), 1);
     EXPECT_EQ(m_sounds.played()[0].name, QStringLiteral("PasteTok"));
     EXPECT_EQ(stored(clip).useCount, 1);
@@ -67,11 +60,11 @@ TEST_F(PasteServiceTest, TwoQuickPastesGoEachToTheApplicationInFrontAtTheirCall)
     m_service->paste(addText(QStringLiteral("first")));
     m_workspace.setFrontmostApplication(terminal);
     m_service->paste(addText(QStringLiteral("second")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_keystrokes.size() == 2; }, 2000));
-    EXPECT_EQ(m_keystrokes[0].pid, editor.pid);
-    EXPECT_FALSE(m_keystrokes[0].terminal);
-    EXPECT_EQ(m_keystrokes[1].pid, terminal.pid);
-    EXPECT_TRUE(m_keystrokes[1].terminal) << "terminals paste with Ctrl+Shift+V";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keystrokes().size() == 2; }, 2000));
+    EXPECT_EQ(keystrokes()[0].pid, editor.pid);
+    EXPECT_FALSE(keystrokes()[0].terminal);
+    EXPECT_EQ(keystrokes()[1].pid, terminal.pid);
+    EXPECT_TRUE(keystrokes()[1].terminal) << "terminals paste with Ctrl+Shift+V";
 }
 
 TEST_F(PasteServiceTest, DebiansXtermPastesAsATerminal)
@@ -79,9 +72,9 @@ TEST_F(PasteServiceTest, DebiansXtermPastesAsATerminal)
     const platform::RunningApplication xterm{QStringLiteral("debian-xterm"), QStringLiteral("XTerm"), 4444, {}};
     m_workspace.setFrontmostApplication(xterm);
     m_service->paste(addText(QStringLiteral("make check")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_keystrokes.size() == 1; }, 2000));
-    EXPECT_EQ(m_keystrokes[0].pid, xterm.pid);
-    EXPECT_TRUE(m_keystrokes[0].terminal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keystrokes().size() == 1; }, 2000));
+    EXPECT_EQ(keystrokes()[0].pid, xterm.pid);
+    EXPECT_TRUE(keystrokes()[0].terminal);
 }
 
 TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
@@ -105,13 +98,13 @@ TEST_F(PasteServiceTest, CopiesWithoutPastingWhereAKeystrokeWouldBeWrong)
     for (const Case& c : cases) {
         m_settings.setPasteBehavior(c.copyOnly ? PasteBehavior::CopyOnly : PasteBehavior::Insert);
         m_workspace.setFrontmostApplication(c.frontIsUs ? platform::RunningApplication{QStringLiteral("vantor"), {}, 1000, {}} : editor);
-        m_trusted = c.trusted;
+        m_keys.setCanInject(c.trusted);
         m_toasts.clear();
         const qsizetype soundsBefore = m_sounds.played().size();
         const ClipItem clip = addText(QStringLiteral("clip for %1").arg(QLatin1String(c.name)));
         EXPECT_EQ(m_service->paste(clip), c.outcome) << c.name;
         QTest::qWait(PasteService::keystrokeDelayMs * 2);
-        EXPECT_TRUE(m_keystrokes.isEmpty()) << c.name;
+        EXPECT_TRUE(keystrokes().isEmpty()) << c.name;
         EXPECT_EQ(lastWrite(), textWrite(clip.text)) << c.name;
         EXPECT_EQ(stored(clip).useCount, 1) << c.name;
         const QString expected = c.withPreview ? qtTrId(c.toastKey).arg(clip.text) : qtTrId(c.toastKey);
@@ -148,7 +141,7 @@ TEST_F(PasteServiceTest, AFailedWriteTouchesNothingAndSaysSo)
             QTest::qWait(PasteService::keystrokeDelayMs * 2);
             EXPECT_EQ(writeCount(), 0) << c.name;
             EXPECT_EQ(m_toasts, QStringList{qtTrId(c.toastKey)}) << c.name;
-            EXPECT_TRUE(m_keystrokes.isEmpty()) << c.name;
+            EXPECT_TRUE(keystrokes().isEmpty()) << c.name;
             EXPECT_TRUE(m_sounds.played().isEmpty()) << c.name;
             EXPECT_EQ(stored(c.clip).useCount, 0) << c.name;
         }
@@ -191,3 +184,13 @@ TEST(PastePreviewTest, ShortensLongTitles)
 }
 
 } // namespace
+
+TEST_F(PasteServiceTest, ADesktopThatCannotTypeKeysCopiesOnly)
+{
+    PasteService service(model().writer, m_settings, m_workspace, m_sounds, nullptr);
+    QStringList toasts;
+    QObject::connect(&service, &PasteService::notice, [&](const QString& message) { toasts.append(message); });
+    EXPECT_EQ(service.paste(addText(QStringLiteral("no keys"))), PasteService::Outcome::CopiedOnly);
+    EXPECT_EQ(toasts, QStringList{qtTrId("toast.copiedOnly")});
+    EXPECT_EQ(lastWrite(), textWrite(QStringLiteral("no keys")));
+}

@@ -176,6 +176,11 @@ TEST_P(ForeignRowTest, ListingSkipsItWithOneWarningAndLoadsTheRest)
         texts.append(clip.text);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("new"), QStringLiteral("old"),
                                   QStringLiteral("pinned")}));
+    // Stepping from clip to clip passes over it the same way, wherever its time sorts it.
+    QStringList steps;
+    for (std::optional<ClipItem> clip = clips.first(); clip; clip = dir.store().fetchNextOlder(*clip))
+        steps.append(clip->text);
+    EXPECT_EQ(steps, texts);
     // Operations by id treat it as absent rather than rewriting it.
     ClipItem foreign = clips.first();
     foreign.id = 3;

@@ -163,6 +163,16 @@ TEST_F(ClipStoreTest, ListIsNewestFirstThenOlderPinnedClips)
     EXPECT_EQ(clips[502].text, QStringLiteral("0"));
     EXPECT_TRUE(clips[502].isPinned);
     EXPECT_EQ(store().fetchAll(10).size(), 13);
+    const ClipStore::Listing listing = store().list(500);
+    EXPECT_EQ(listing.clips, clips);
+    EXPECT_EQ(listing.newest, 500);
+    EXPECT_TRUE(listing.hasOlder);
+    const ClipStore::Listing everything = store().list(600);
+    EXPECT_EQ(everything.newest, 600);
+    EXPECT_EQ(everything.clips.size(), 600) << "no older pinned clips beyond all of them";
+    EXPECT_FALSE(store().list(601).hasOlder);
+    EXPECT_EQ(store().fetchNextOlder(clips[499]).value_or(ClipItem()).text, QStringLiteral("99"))
+        << "the first clip left out";
 
     // A lookup by id reaches the clips the list leaves out.
     for (int i : {1, 99, 599}) {
@@ -173,6 +183,27 @@ TEST_F(ClipStoreTest, ListIsNewestFirstThenOlderPinnedClips)
     }
     for (qint64 unknown : {qint64(0), qint64(-1), *stored[599].id + 1, std::numeric_limits<qint64>::max()})
         EXPECT_FALSE(store().fetch(unknown).has_value()) << unknown;
+}
+
+// Step by step from the newest clip, every clip comes in the listing's order: newer first,
+// the later stored first among clips of the same time.
+TEST_F(ClipStoreTest, NextOlderClipFollowsTheListingOrder)
+{
+    store().insert(textClip(QStringLiteral("a"), minute(0)));
+    for (const char* text : {"b", "c", "d"})
+        store().insert(textClip(QString::fromLatin1(text), minute(1)));
+    const ClipItem e = store().insert(textClip(QStringLiteral("e"), minute(2)));
+
+    QStringList chain;
+    for (std::optional<ClipItem> clip = e; clip; clip = store().fetchNextOlder(*clip))
+        chain.append(clip->text);
+    EXPECT_EQ(chain, (QStringList{QStringLiteral("e"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b"),
+                                  QStringLiteral("a")}));
+    QStringList listed;
+    for (const ClipItem& clip : all())
+        listed.append(clip.text);
+    EXPECT_EQ(chain, listed);
+    EXPECT_FALSE(store().fetchNextOlder(ClipItem()).has_value()) << "a clip without id has no place";
 }
 
 TEST_F(ClipStoreTest, EveryClipOfAListKeepsItsOwnFields)

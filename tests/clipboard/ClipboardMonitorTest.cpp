@@ -52,7 +52,8 @@ protected:
                 return QByteArray("\x89PNG converted ") + data;
             });
         m_monitor->setClockForTesting([this] { return m_now; });
-        m_monitor->onNewItem = [this](const ClipItem& item) { m_delivered.append(item); };
+        QObject::connect(m_monitor.get(), &ClipboardMonitor::recorded,
+                         [this](qint64, const ClipItem& item) { m_delivered.append(item); });
         m_monitor->start();
     }
     ~ClipboardMonitorTest() override { setLogSinkForTesting(nullptr); }

@@ -2,7 +2,6 @@
 
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/KeyCodes.h"
-#include "platform/fake/FakeKeyboardTap.h"
 
 #include <gtest/gtest.h>
 
@@ -295,101 +294,29 @@ const std::vector<DecisionCase> decisionCases = {
     {"Shift changes pass without a report", optionV, modifierChange(1024.0, KeyCode::LeftShift, Shift)},
 };
 
-// Each callback call as a line, to compare with what the decision says was called.
-std::vector<std::string> expectedCalls(const Decision& decision, const TapEvent& event)
-{
-    std::vector<std::string> calls;
-    if (decision.vPressed)
-        calls.push_back("v");
-    switch (decision.report) {
-    case Report::None:
-        break;
-    case Report::Trigger:
-        calls.push_back("trigger");
-        break;
-    case Report::Escape:
-        calls.push_back("escape");
-        break;
-    case Report::Navigation:
-        calls.push_back("nav " + std::to_string(int(decision.navKey->kind())) + " "
-                        + std::to_string(decision.navKey->digit()));
-        break;
-    case Report::OptionState:
-        calls.push_back(decision.optionDown ? "option down" : "option up");
-        break;
-    case Report::RecordingCancelled:
-        calls.push_back("cancelled");
-        break;
-    case Report::RecordingCaptured:
-        calls.push_back("captured " + std::to_string(decision.capturedKeyCode) + " "
-                        + std::to_string(decision.capturedModifiers));
-        break;
-    case Report::MouseDown:
-        calls.push_back("mouse " + std::to_string(event.button) + " " + std::to_string(event.globalPosition.x()) + ","
-                        + std::to_string(event.globalPosition.y()));
-        break;
-    case Report::MouseUp:
-    case Report::PointerZone:
-        break;
-    }
-    return calls;
-}
+class DecisionTable : public testing::TestWithParam<DecisionCase> {};
 
-EventTapEngine::Callbacks recordingCallbacks(std::vector<std::string>& calls)
-{
-    EventTapEngine::Callbacks callbacks;
-    callbacks.onTrigger = [&] { calls.push_back("trigger"); };
-    callbacks.onEscape = [&] { calls.push_back("escape"); };
-    callbacks.onNavigationKey = [&](NavKey key) {
-        calls.push_back("nav " + std::to_string(int(key.kind())) + " " + std::to_string(key.digit()));
-    };
-    callbacks.onOptionState = [&](bool down) { calls.push_back(down ? "option down" : "option up"); };
-    callbacks.onVPressed = [&] { calls.push_back("v"); };
-    callbacks.onRecordingCancelled = [&] { calls.push_back("cancelled"); };
-    callbacks.onRecordingCaptured = [&](qint64 keyCode, quint64 modifiers) {
-        calls.push_back("captured " + std::to_string(keyCode) + " " + std::to_string(modifiers));
-    };
-    callbacks.onMouseDown = [&](int button, QPoint position) {
-        calls.push_back("mouse " + std::to_string(button) + " " + std::to_string(position.x()) + ","
-                        + std::to_string(position.y()));
-    };
-    return callbacks;
-}
-
-class DecisionTable : public testing::TestWithParam<std::tuple<DecisionCase, bool>> {};
-
-// Every step gives its decision and calls exactly the callbacks the decision names. Without
-// callbacks the decisions are the same: a missing callback changes nothing.
+// Every step gives its decision, in order, on the configuration of the case.
 TEST_P(DecisionTable, DecidesEveryStep)
 {
-    const auto& [testCase, withCallbacks] = GetParam();
+    const DecisionCase& testCase = GetParam();
     test::ManualClock clock;
-    EventTapEngine engine(std::make_unique<platform::FakeKeyboardTap>(), {}, clock.function());
+    EventTapEngine engine(clock.function());
     engine.updateConfig([&](TapConfig& config) { config = testCase.config; });
-    std::vector<std::string> calls;
-    if (withCallbacks)
-        engine.setCallbacks(recordingCallbacks(calls));
 
     for (std::size_t i = 0; i < testCase.steps.size(); ++i) {
         const Step& step = testCase.steps[i];
         SCOPED_TRACE("step " + std::to_string(i + 1));
         clock.set(step.at);
-        calls.clear();
         EXPECT_EQ(engine.handle(step.event), step.expected);
-        if (withCallbacks) {
-            EXPECT_EQ(calls, expectedCalls(step.expected, step.event));
-        }
     }
     if (testCase.recordingAfter) {
         EXPECT_EQ(engine.config().isRecording, *testCase.recordingAfter);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, DecisionTable, testing::Combine(testing::ValuesIn(decisionCases), testing::Bool()),
-                         [](const auto& testInfo) {
-                             return test::testName(std::get<0>(testInfo.param).name)
-                                    + (std::get<1>(testInfo.param) ? "" : "_withoutCallbacks");
-                         });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, DecisionTable, testing::ValuesIn(decisionCases),
+                         [](const auto& testInfo) { return test::testName(testInfo.param.name); });
 
 // ---- grabs agree with decisions
 
@@ -434,7 +361,7 @@ TEST_P(GrabsMatchDecisions, EveryCombinationTheEngineSwallowsIsGrabbedAndNoOther
     for (qint64 keyCode : keys) {
         for (quint64 modifiers = 0; modifiers <= Modifier::Mask; modifiers += Modifier::Shift) {
             test::ManualClock clock;
-            EventTapEngine engine(std::make_unique<platform::FakeKeyboardTap>(), {}, clock.function());
+            EventTapEngine engine(clock.function());
             engine.updateConfig([&](TapConfig& config) { config = grabCase.config; });
             if (grabCase.armDoubleAlt) {
                 for (const Step& step : armDoubleAlt()) {
@@ -462,17 +389,11 @@ TEST(TapGrabs, RecordingTakesTheWholeKeyboardAndAnOpenPanelDoesNot)
     EXPECT_EQ(EventTapEngine::grabsFor(panel(true), false), EventTapEngine::grabsFor(TapConfig{}, false));
 }
 
-// Of the pointer's moves only the crossings into and out of the watched zones leave the tap
-// thread, with where the pointer is; a release of a button is always reported.
+// Of the pointer's moves only the crossings into and out of the watched zones are reported;
+// a release of a button always is.
 TEST(PointerZones, OnlyCrossingsAreReported)
 {
-    EventTapEngine engine(std::make_unique<platform::FakeKeyboardTap>());
-    std::vector<QPoint> crossings;
-    std::vector<int> releases;
-    EventTapEngine::Callbacks callbacks;
-    callbacks.onPointerZoneChanged = [&](QPoint position) { crossings.push_back(position); };
-    callbacks.onMouseUp = [&](int button, QPoint) { releases.push_back(button); };
-    engine.setCallbacks(std::move(callbacks));
+    EventTapEngine engine;
     const auto moveTo = [&](QPoint position) {
         TapEvent event;
         event.type = TapEvent::Type::PointerMoved;
@@ -482,8 +403,11 @@ TEST(PointerZones, OnlyCrossingsAreReported)
 
     EXPECT_EQ(moveTo({10, 10}), Report::None) << "no zones, nothing to report";
     engine.updateConfig([](TapConfig& config) { config.pointerZones = {QRect(100, 0, 50, 20), QRect(300, 0, 50, 20)}; });
-    for (const QPoint position : {QPoint(110, 5), QPoint(120, 6), QPoint(200, 5), QPoint(310, 5), QPoint(110, 5)})
-        moveTo(position);
+    std::vector<QPoint> crossings;
+    for (const QPoint position : {QPoint(110, 5), QPoint(120, 6), QPoint(200, 5), QPoint(310, 5), QPoint(110, 5)}) {
+        if (moveTo(position) == Report::PointerZone)
+            crossings.push_back(position);
+    }
     EXPECT_EQ(crossings, (std::vector<QPoint>{{110, 5}, {200, 5}, {310, 5}, {110, 5}}));
 
     // Zones taken away: the next move out of the old one is a crossing.
@@ -495,7 +419,30 @@ TEST(PointerZones, OnlyCrossingsAreReported)
     release.type = TapEvent::Type::MouseUp;
     release.button = 1;
     EXPECT_EQ(engine.handle(release).report, Report::MouseUp);
-    EXPECT_EQ(releases, std::vector<int>{1});
+}
+
+// The grabs follow the configuration and the armed double tap, which expires by itself: the
+// input thread learns when, to let go of V in time.
+TEST(WantedGrabs, FollowTheConfigurationAndTheArmedWindow)
+{
+    test::ManualClock clock;
+    EventTapEngine engine(clock.function());
+    EXPECT_EQ(engine.wantedGrabs(), EventTapEngine::grabsFor(TapConfig{}, false));
+    EXPECT_FALSE(engine.grabsExpireIn().has_value());
+
+    EXPECT_TRUE(engine.updateConfig([](TapConfig& config) { config.hotkey = HotkeyChoice::DoubleOptionV; }));
+    EXPECT_FALSE(engine.updateConfig([](TapConfig& config) { config.panelOpen = true; }))
+        << "the panel state does not change the grabs";
+    for (const Step& step : armDoubleAlt()) {
+        clock.set(step.at);
+        engine.handle(step.event);
+    }
+    EXPECT_EQ(engine.wantedGrabs(), EventTapEngine::grabsFor(engine.config(), true));
+    clock.set(1025.0); // armed until 1025.75
+    EXPECT_EQ(engine.grabsExpireIn(), std::chrono::milliseconds(751));
+    clock.set(1025.75);
+    EXPECT_EQ(engine.wantedGrabs(), EventTapEngine::grabsFor(engine.config(), false));
+    EXPECT_FALSE(engine.grabsExpireIn().has_value());
 }
 
 } // namespace

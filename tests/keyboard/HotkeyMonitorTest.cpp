@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "keyboard/KeyCodes.h"
+#include "platform/TapRunner.h"
 #include "platform/fake/FakeKeyboardTap.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -60,19 +61,42 @@ protected:
         setLogSinkForTesting(nullptr);
     }
 
-    // Intervals short enough for tests.
-    void create()
+    // The fake device run as the X11 backend runs its own: one runner is trigger source and
+    // input observer. Intervals short enough for tests.
+    void create(bool withTriggerSource = true)
     {
         auto tap = std::make_unique<FakeKeyboardTap>();
         m_tap = tap.get();
         m_tap->setTrusted(m_trusted);
-        EventTapEngine::Timing timing;
+        platform::TapRunner::Timing timing;
         timing.startTimeout = 1s;
         timing.refusedGrabRetry = 50ms;
         HotkeyMonitor::Intervals intervals;
         intervals.retry = 50ms;
-        m_monitor = std::make_unique<HotkeyMonitor>(
-            m_settings, std::make_unique<EventTapEngine>(std::move(tap), timing), intervals);
+        auto runner = std::make_shared<platform::TapRunner>(std::move(tap), timing);
+        m_monitor = std::make_unique<HotkeyMonitor>(m_settings, withTriggerSource ? runner : nullptr, runner, intervals);
+    }
+
+    // Every signal of the monitor as a line, in the order they come.
+    void recordSignals()
+    {
+        HotkeyMonitor* monitor = m_monitor.get();
+        const auto note = [this](const QString& line) { m_signals.append(line); };
+        const auto at = [](QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+        QObject::connect(monitor, &HotkeyMonitor::trigger, monitor, [=] { note(QStringLiteral("trigger")); });
+        QObject::connect(monitor, &HotkeyMonitor::escape, monitor, [=] { note(QStringLiteral("escape")); });
+        QObject::connect(monitor, &HotkeyMonitor::navigationKey, monitor, [=](NavKey key) {
+            note(QStringLiteral("navigation %1 %2").arg(int(key.kind())).arg(key.digit()));
+        });
+        QObject::connect(monitor, &HotkeyMonitor::optionState, monitor,
+                         [=](bool down) { note(down ? QStringLiteral("option down") : QStringLiteral("option up")); });
+        QObject::connect(monitor, &HotkeyMonitor::vPressed, monitor, [=] { note(QStringLiteral("v")); });
+        QObject::connect(monitor, &HotkeyMonitor::mouseDown, monitor,
+                         [=](int button, QPoint p) { note(QStringLiteral("mouse down %1 ").arg(button) + at(p)); });
+        QObject::connect(monitor, &HotkeyMonitor::mouseUp, monitor,
+                         [=](int button, QPoint p) { note(QStringLiteral("mouse up %1 ").arg(button) + at(p)); });
+        QObject::connect(monitor, &HotkeyMonitor::pointerZoneChanged, monitor,
+                         [=](QPoint p) { note(QStringLiteral("zone ") + at(p)); });
     }
 
     void startMonitor()
@@ -104,6 +128,7 @@ protected:
     SettingsStore m_store;
     AppSettings m_settings;
     bool m_trusted = true;
+    QStringList m_signals;
     FakeKeyboardTap* m_tap = nullptr;
     std::unique_ptr<HotkeyMonitor> m_monitor;
 };
@@ -197,6 +222,11 @@ struct ReportCase {
     quint64 flags;
     void (HotkeyMonitor::*signal)();
 };
+
+void PrintTo(const ReportCase& reportCase, std::ostream* os)
+{
+    *os << reportCase.name;
+}
 
 class PushFromTheHandler : public HotkeyMonitorTest, public testing::WithParamInterface<ReportCase> {};
 
@@ -371,6 +401,129 @@ TEST_F(HotkeyMonitorTest, ReportsQueuedForAMonitorThatIsGoneAreDropped)
     m_monitor.reset();
     QCoreApplication::processEvents(); // would run the queued reports on a dead monitor
     SUCCEED();
+}
+
+// Each decision of the engine reaches the main thread as the signal it stands for, with the
+// event's button and position where it has them.
+struct RelayCase {
+    const char* name;
+    bool panelOpen;
+    platform::TapEvent event;
+    std::vector<const char*> expected;
+};
+
+void PrintTo(const RelayCase& relayCase, std::ostream* os)
+{
+    *os << relayCase.name;
+}
+
+platform::TapEvent pointerAt(platform::TapEvent::Type type, int button, QPoint position)
+{
+    platform::TapEvent event;
+    event.type = type;
+    event.button = button;
+    event.globalPosition = position;
+    return event;
+}
+
+class RelayTable : public HotkeyMonitorTest, public testing::WithParamInterface<RelayCase> {};
+
+TEST_P(RelayTable, EachDecisionBecomesItsSignal)
+{
+    const RelayCase& c = GetParam();
+    startMonitor();
+    m_monitor->setPanelState({c.panelOpen, false});
+    m_monitor->setPointerZones({QRect(100, 0, 50, 20)});
+    recordSignals();
+    m_tap->post(c.event);
+    ASSERT_TRUE(m_tap->waitUntilDelivered(5s));
+    QCoreApplication::processEvents();
+    QStringList expected;
+    for (const char* line : c.expected)
+        expected.append(QString::fromLatin1(line));
+    EXPECT_EQ(m_signals, expected);
+}
+
+using Type = platform::TapEvent::Type;
+INSTANTIATE_TEST_SUITE_P(
+    Reports, RelayTable,
+    testing::Values(
+        RelayCase{"altV", false, test::keyDown(KeyCode::V, Modifier::Alt), {"v", "trigger"}},
+        RelayCase{"vAlone", false, test::keyDown(KeyCode::V), {"v"}},
+        RelayCase{"altDown", false, test::flagsChanged(KeyCode::RightAlt, Modifier::Alt), {"option down"}},
+        RelayCase{"altUp", false, test::flagsChanged(KeyCode::LeftAlt, 0), {"option up"}},
+        RelayCase{"escapeWhileOpen", true, test::keyDown(KeyCode::Escape), {"escape"}},
+        RelayCase{"digitWhileOpen", true, test::keyDown(KeyCode::Digit3), {"navigation 0 3"}},
+        RelayCase{"escapeWhileClosed", false, test::keyDown(KeyCode::Escape), {}},
+        RelayCase{"aKey", true, test::keyDown(KeyCode::A), {}},
+        RelayCase{"mouseDown", false, test::mouseDown(3, QPoint(40, 50)), {"mouse down 3 40,50"}},
+        RelayCase{"mouseUp", false, pointerAt(Type::MouseUp, 1, QPoint(7, 8)), {"mouse up 1 7,8"}},
+        RelayCase{"intoAZone", false, pointerAt(Type::PointerMoved, 0, QPoint(110, 5)), {"zone 110,5"}},
+        RelayCase{"outsideTheZones", false, pointerAt(Type::PointerMoved, 0, QPoint(10, 50)), {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(HotkeyMonitorTest, PanelStateAloneDoesNotWakeTheTap)
+{
+    startMonitor();
+    const int wakes = m_tap->wakeCount();
+    m_monitor->setPanelState({true, true});
+    m_monitor->setPointerZones({QRect(0, 0, 10, 10)});
+    EXPECT_EQ(m_tap->wakeCount(), wakes);
+    // A trigger chosen meanwhile does, and its combination is taken at once.
+    m_settings.setHotkey(HotkeyChoice::OptionC);
+    m_monitor->reloadTriggerConfiguration();
+    EXPECT_GT(m_tap->wakeCount(), wakes);
+    const platform::TapGrabs altC = EventTapEngine::grabsFor(config(), false);
+    EXPECT_TRUE(m_tap->waitFor([&](const FakeKeyboardTap& t) { return t.grabs() == altC; }, 5s));
+}
+
+TEST_F(HotkeyMonitorTest, ArmedDoubleAltGrabsVUntilTheArmedWindowEnds)
+{
+    m_settings.setHotkey(HotkeyChoice::DoubleOptionV);
+    startMonitor();
+    EXPECT_TRUE(m_tap->grabs().keys.isEmpty());
+
+    tapAlt();
+    tapAlt();
+    const auto vGrabbed = [](const FakeKeyboardTap& t) {
+        return t.grabs().keys.contains(platform::KeyGrab{KeyCode::V, 0});
+    };
+    ASSERT_TRUE(m_tap->waitFor(vGrabbed, 1s));
+    const auto armedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_tap->waitFor([&](const FakeKeyboardTap& t) { return !vGrabbed(t); }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - armedAt, 1s);
+}
+
+// A desktop that lets Vantor observe the keys but not take the trigger: the panel is opened
+// by `vantor toggle`, so it reads its own keys, and nothing can record a trigger.
+TEST_F(HotkeyMonitorTest, AnInputObserverAloneBringsNoPanelKeys)
+{
+    create(false);
+    m_monitor->start();
+    EXPECT_EQ(logged(), QStringList{activeLine});
+    EXPECT_TRUE(m_monitor->observesInput());
+    EXPECT_FALSE(m_monitor->isTapRunning());
+    EXPECT_FALSE(m_monitor->isTriggerActive());
+    EXPECT_FALSE(m_monitor->bringsPanelKeys());
+    // What it observes still comes.
+    recordSignals();
+    press(KeyCode::V, Modifier::Alt);
+    EXPECT_EQ(m_signals, (QStringList{QStringLiteral("v"), QStringLiteral("trigger")}));
+}
+
+TEST_F(HotkeyMonitorTest, TriggerSourceAndObserverRunningBringThePanelKeys)
+{
+    startMonitor();
+    EXPECT_TRUE(m_monitor->observesInput());
+    EXPECT_TRUE(m_monitor->bringsPanelKeys());
+    // Another program takes the trigger: the panel is opened by `vantor toggle` then.
+    QSignalSpy changed(m_monitor.get(), &HotkeyMonitor::triggerActiveChanged);
+    m_tap->setTakenGrabs({{KeyCode::C, Modifier::Alt}});
+    m_settings.setHotkey(HotkeyChoice::OptionC);
+    m_monitor->reloadTriggerConfiguration();
+    ASSERT_TRUE(changed.wait(patienceMs));
+    EXPECT_TRUE(m_monitor->observesInput());
+    EXPECT_FALSE(m_monitor->bringsPanelKeys());
 }
 
 } // namespace

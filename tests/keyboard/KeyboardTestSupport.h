@@ -2,7 +2,7 @@
 
 #include "keyboard/EventTapEngine.h"
 #include "keyboard/KeyCodes.h"
-#include "platform/KeyboardTap.h"
+#include "platform/TapEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -23,15 +23,34 @@ using namespace std::chrono_literals;
 using Access = OnboardingTypes::KeyboardAccess;
 using Step = OnboardingTypes::Step;
 
+// The keyboard layer as the walkthrough sees it: its access is the test's; retries and
+// openings of the shortcut settings are counted.
+class TestKeyboard final : public OnboardingKeyboard {
+public:
+    TestKeyboard(const Access& access, int& retries) : m_access(access), m_retries(retries) {}
+    Access keyboardAccess() const override { return m_access; }
+    void retryKeyboardAccess() override { ++m_retries; }
+    bool canOpenShortcutSettings() const override { return shortcutSettingsKnown; }
+    bool openShortcutSettings() override
+    {
+        ++opened;
+        return true;
+    }
+
+    bool shortcutSettingsKnown = false;
+    int opened = 0;
+
+private:
+    const Access& m_access;
+    int& m_retries;
+};
+
 class OnboardingViewModelTest : public testing::Test {
 protected:
     // A model over fresh settings whose keyboard access is `m_access`.
     std::unique_ptr<OnboardingViewModel> makeModel()
     {
-        OnboardingViewModel::Hooks hooks;
-        hooks.keyboardAccess = [this] { return m_access; };
-        hooks.retryKeyboardAccess = [this] { ++m_retries; };
-        return std::make_unique<OnboardingViewModel>(m_settings, std::move(hooks), QVariantList{}, &m_scheduler);
+        return std::make_unique<OnboardingViewModel>(m_settings, &m_keyboard, QVariantList{}, &m_scheduler);
     }
 
     // The keyboard layer reports a change.
@@ -47,6 +66,7 @@ protected:
     ManualScheduler m_scheduler;
     Access m_access = Access::Ready;
     int m_retries = 0;
+    TestKeyboard m_keyboard{m_access, m_retries};
 };
 
 TEST_F(OnboardingViewModelTest, ActiveUntilCompletedIsStored)
@@ -154,20 +174,14 @@ TEST_F(OnboardingViewModelTest, RepairFinishesOnGrantWithoutTheLaterSteps)
 
 TEST_F(OnboardingViewModelTest, RequestingPermissionRetriesTheKeyboardAndOpensShortcutSettings)
 {
-    int opened = 0;
-    OnboardingViewModel::Hooks hooks;
-    hooks.keyboardAccess = [this] { return m_access; };
-    hooks.retryKeyboardAccess = [this] { ++m_retries; };
-    hooks.openShortcutSettings = [&opened] {
-        ++opened;
-        return true;
-    };
     m_access = Access::TriggerTaken;
-    OnboardingViewModel model(m_settings, std::move(hooks), {}, &m_scheduler);
-    EXPECT_TRUE(model.canOpenShortcutSettings());
-    model.requestPermission();
+    m_keyboard.shortcutSettingsKnown = true;
+    const auto model = makeModel();
+    EXPECT_TRUE(model->canOpenShortcutSettings());
+    model->requestPermission();
     EXPECT_EQ(m_retries, 1);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m_keyboard.opened, 1);
+    m_keyboard.shortcutSettingsKnown = false;
     EXPECT_FALSE(makeModel()->canOpenShortcutSettings());
 }
 

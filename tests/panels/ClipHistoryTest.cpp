@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace vantor::test {
 namespace {
 
@@ -225,6 +227,162 @@ TEST_F(ClipHistoryTest, NotifiesOnEveryReload)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// ---------------------------------------------------------------- following the store
+
+// A history of named clips, oldest first: "old pin" (pinned at position 2), `fillers`
+// unpinned clips written straight into the file, "p1" and "p2" (pinned at 0 and 1), "used"
+// (used three times), "a", "b" and "c". With 494 fillers or more, "old pin" is not one of
+// the newest ClipHistory::fetchLimit clips but listed after them.
+struct FollowCase;
+
+class HistoryFollowTest : public ClipHistoryTest, public testing::WithParamInterface<FollowCase> {
+public:
+    void build(int fillers)
+    {
+        addPinned(QStringLiteral("old pin"), 2);
+        addFillers(fillers);
+        addPinned(QStringLiteral("p1"), 0);
+        addPinned(QStringLiteral("p2"), 1);
+        addUsed(QStringLiteral("used"), 3);
+        for (const char* text : {"a", "b", "c"})
+            addText(QString::fromLatin1(text));
+        ClipHistory& observed = model().history;
+        const auto note = [this](const QString& what) { seen.append(what); };
+        QObject::connect(&observed, &ClipHistory::changed, [note] { note(QStringLiteral("changed")); });
+        QObject::connect(&observed, &ClipHistory::inserted,
+                         [note](qsizetype at) { note(QStringLiteral("inserted %1").arg(at)); });
+        QObject::connect(&observed, &ClipHistory::moved,
+                         [note](qsizetype from, qsizetype to) { note(QStringLiteral("moved %1 %2").arg(from).arg(to)); });
+        QObject::connect(&observed, &ClipHistory::updated,
+                         [note](qsizetype at) { note(QStringLiteral("updated %1").arg(at)); });
+        QObject::connect(&observed, &ClipHistory::removed,
+                         [note](qsizetype at, const ClipItem&) { note(QStringLiteral("removed %1").arg(at)); });
+    }
+
+    ClipHistory& history() { return model().history; }
+
+    ClipItem clip(const char* text) { return listed(text); }
+
+    // A copy recorded as the clipboard monitor records it: stored, then the history told.
+    void copy(const char* text) { addText(QString::fromLatin1(text)); }
+    void removeFromStore(const ClipItem& item) { m_store->remove(item); }
+    // The time of the clip that this test stored as the `n`-th (from 0).
+    QDateTime timeOf(int n) const { return m_base.addSecs(n); }
+
+    QStringList seen;
+
+private:
+    void addFillers(int count)
+    {
+        RawFile file(m_dir.path());
+        file.execute("BEGIN");
+        for (int i = 0; i < count; ++i)
+            file.insertText(QStringLiteral("filler %1").arg(i), formatStoredDate(timeOf(m_next++)));
+        file.execute("COMMIT");
+    }
+
+    // The history file opened beside the store, to write many clips at once.
+    class RawFile {
+    public:
+        explicit RawFile(const QString& directory)
+        {
+            const QByteArray path = QDir(directory).filePath(QStringLiteral("history.sqlite")).toUtf8();
+            EXPECT_EQ(sqlite3_open(path.constData(), &m_db), SQLITE_OK);
+        }
+        ~RawFile() { sqlite3_close(m_db); }
+        void execute(const char* sql) { EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
+        void insertText(const QString& text, const QString& createdAt)
+        {
+            const QByteArray sql = QStringLiteral("INSERT INTO clip (category, text, createdAt) VALUES ('%1', '%2', '%3')")
+                                       .arg(rawValue(ClipCategory::Text), text, createdAt)
+                                       .toUtf8();
+            execute(sql.constData());
+        }
+
+    private:
+        sqlite3* m_db = nullptr;
+    };
+};
+
+struct FollowCase {
+    const char* name;
+    int fillers;
+    std::function<void(HistoryFollowTest&)> act;
+    QStringList announced;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+TEST_P(HistoryFollowTest, AnnouncesEachChangeAndListsWhatAFreshReadingWould)
+{
+    build(GetParam().fillers);
+    GetParam().act(*this);
+    EXPECT_EQ(seen, GetParam().announced);
+    const QList<ClipItem> read = m_store->fetchAll(ClipHistory::fetchLimit);
+    EXPECT_EQ(texts(history().items()), texts(read));
+    EXPECT_TRUE(history().items() == read) << "the same clips, but not with the same fields";
+}
+
+using Follow = HistoryFollowTest;
+
+ClipItem unsavedClip(const char* text)
+{
+    ClipItem item;
+    item.text = QString::fromLatin1(text);
+    return item;
+}
+
+// Newest first, the small history lists c b a used p2 p1 "old pin" (0 to 6); the large one
+// lists c b a used p2 p1 and 494 fillers as the newest (0 to 499), then "old pin" (500).
+const FollowCase followCases[] = {
+    {"NewClip", 0, [](Follow& t) { t.copy("d"); }, strings({"inserted 0"})},
+    {"CopiedAgainMovesToTheTop", 0, [](Follow& t) { t.copy("a"); }, strings({"moved 2 0"})},
+    {"NewestCopiedAgain", 0, [](Follow& t) { t.copy("c"); }, strings({"updated 0"})},
+    {"Pin", 0, [](Follow& t) { t.history().togglePin(t.clip("b")); }, strings({"updated 1"})},
+    {"Unpin", 0, [](Follow& t) { t.history().togglePin(t.clip("p2")); }, strings({"updated 4"})},
+    {"Delete", 0, [](Follow& t) { t.history().deleteItem(t.clip("a")); }, strings({"removed 2"})},
+    {"GoneFromTheStore", 0,
+     [](Follow& t) {
+         const ClipItem a = t.clip("a");
+         t.removeFromStore(a);
+         t.history().refreshClip(a);
+     },
+     strings({"removed 2"})},
+    // p2 and p1 trade positions; "old pin" keeps its own.
+    {"ReorderPins", 0, [](Follow& t) { t.history().movePin(t.clip("p1"), t.clip("p2")); },
+     strings({"updated 4", "updated 5"})},
+    {"Paste", 0, [](Follow& t) { t.history().recordUse(t.clip("used")); }, strings({"moved 3 0"})},
+    {"PasteOfAnUnsavedClip", 0, [](Follow& t) { t.history().recordUse(unsavedClip("e")); }, strings({"inserted 0"})},
+    {"UnpinAll", 0, [](Follow& t) { t.history().unpinAll(); }, strings({"updated 4", "updated 5", "updated 6"})},
+    {"Clear", 0, [](Follow& t) { t.history().clearHistory(); }, strings({"changed"})},
+    {"PruneOfListedClips", 0, [](Follow& t) { t.history().prune(t.clip("a").createdAt); }, strings({"changed"})},
+    {"PruneOfNothing", 0, [](Follow& t) { t.history().prune(t.timeOf(0)); }, {}},
+    {"NewClipPushesTheOldestOut", 500, [](Follow& t) { t.copy("d"); }, strings({"inserted 0", "removed 500"})},
+    {"PinnedOldestStaysWhenPushedOut", 500,
+     [](Follow& t) {
+         t.history().togglePin(t.history().items().at(499));
+         t.copy("d");
+     },
+     strings({"updated 499", "inserted 0"})},
+    {"DeleteLetsTheNextOlderIn", 500, [](Follow& t) { t.history().deleteItem(t.clip("a")); },
+     strings({"removed 2", "inserted 499"})},
+    // The next older clip is "old pin", listed already.
+    {"DeleteLetsAListedPinIn", 494, [](Follow& t) { t.history().deleteItem(t.clip("a")); }, strings({"removed 2"})},
+    {"UnpinBeyondTheNewest", 500, [](Follow& t) { t.history().togglePin(t.clip("old pin")); },
+     strings({"removed 500"})},
+    {"OldPinCopiedAgain", 500, [](Follow& t) { t.copy("old pin"); }, strings({"moved 500 0", "removed 500"})},
+    {"UnpinAllBeyondTheNewest", 500, [](Follow& t) { t.history().unpinAll(); },
+     strings({"updated 4", "updated 5", "removed 500"})},
+    // Fillers 1 to 6 (by the order stored) are the clips not listed.
+    {"PruneBeyondTheList", 500, [](Follow& t) { t.history().prune(t.timeOf(6)); }, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, HistoryFollowTest, testing::ValuesIn(followCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // ---------------------------------------------------------------- store actions
 
 TEST_F(ClipHistoryTest, StoreActionsReload)
@@ -317,7 +475,7 @@ TEST_F(ClipHistoryTest, PastingFromHistoryMovesToTopAndCountsUse)
     addText(QStringLiteral("newer"));
     addText(QStringLiteral("newest"));
     PanelHistory& vm = model();
-    QSignalSpy items(&vm.history, &ClipHistory::changed);
+    QSignalSpy moved(&vm.history, &ClipHistory::moved);
 
     ASSERT_TRUE(vm.copyToPasteboard(old));
 
@@ -325,7 +483,8 @@ TEST_F(ClipHistoryTest, PastingFromHistoryMovesToTopAndCountsUse)
     EXPECT_EQ(texts(vm.items()), strings({"old", "newest", "newer"}));
     EXPECT_EQ(vm.items().first().useCount, 4);
     EXPECT_EQ(vm.items().first().id, old.id);
-    EXPECT_EQ(items.count(), 1);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0), (QVariantList{qsizetype(2), qsizetype(0)}));
 }
 
 TEST_F(ClipHistoryTest, PastingUnsavedClipStoresIt)

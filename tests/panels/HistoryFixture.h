@@ -141,11 +141,15 @@ protected:
         return *m_model;
     }
 
-    // Clips stored in the order given get ascending times: the last one is the newest.
+    // Clips stored in the order given get ascending times: the last one is the newest. A
+    // history made already takes each in, as the application's takes every recorded copy.
     ClipItem add(ClipItem item)
     {
         item.createdAt = m_base.addSecs(m_next++);
-        return m_store->insert(item);
+        const ClipItem stored = m_store->insert(item);
+        if (m_model)
+            m_model->history.refreshClip(stored);
+        return stored;
     }
 
     ClipItem addText(const QString& text, const QString& appName = {})
@@ -200,6 +204,16 @@ protected:
         item.imageFileName = fileName;
         item.byteCount = QFileInfo(imagePath(fileName)).size();
         return add(item);
+    }
+
+    // The clip with that text as the model's history lists it now.
+    ClipItem listed(const char* text)
+    {
+        for (const ClipItem& item : model().items())
+            if (item.text == QLatin1String(text))
+                return item;
+        ADD_FAILURE() << text << " is not listed";
+        return {};
     }
 
     ClipItem stored(const ClipItem& item)

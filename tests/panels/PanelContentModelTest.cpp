@@ -4,7 +4,10 @@
 #include "panels/PanelContentModel.h"
 #include "panels/PanelSessionState.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace vantor::test {
 namespace {
@@ -46,6 +49,30 @@ protected:
                            role(i, PanelContentModel::SectionRole).toString(),
                            role(i, PanelContentModel::ReorderableRole).toBool()});
         return result;
+    }
+
+    // Every row with what the view shows of it apart from its age, which is phrased against
+    // the time of the model's latest change.
+    static QStringList rowsIn(const PanelContentModel& model)
+    {
+        QStringList result;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            QStringList values;
+            for (const int r : {PanelContentModel::ClipIdRole, PanelContentModel::FlatIndexRole,
+                                PanelContentModel::TitleRole, PanelContentModel::IsPinnedRole,
+                                PanelContentModel::ReorderableRole, PanelContentModel::SectionRole,
+                                PanelContentModel::SectionStartRole})
+                values.append(model.data(model.index(i), r).toString());
+            result.append(values.join(u'|'));
+        }
+        return result;
+    }
+
+    // The rows a model made now, for this session, would show.
+    QStringList rebuiltRows()
+    {
+        const PanelContentModel fresh(model().history, model().tabs, model().presentation, m_session);
+        return rowsIn(fresh);
     }
 
     QStringList titles()
@@ -283,6 +310,130 @@ TEST_F(PanelContentModelTest, ReloadsChangeRowsInPlace)
     content().togglePin(idOf(three));
     EXPECT_EQ(titles(), strings({"new", "three", "two", "one"}));
     EXPECT_EQ(resets.count(), 0) << "a reset would scroll the list back to the top";
+}
+
+// Collects what QAbstractItemModelTester finds wrong with a model while it exists.
+class ModelChecker {
+public:
+    explicit ModelChecker(QAbstractItemModel* model)
+        : m_tester(model, QAbstractItemModelTester::FailureReportingMode::Warning)
+    {
+        s_problems = &m_problems;
+        s_previous = qInstallMessageHandler(&collect);
+    }
+    ~ModelChecker()
+    {
+        qInstallMessageHandler(s_previous);
+        s_problems = nullptr;
+    }
+    ModelChecker(const ModelChecker&) = delete;
+    ModelChecker& operator=(const ModelChecker&) = delete;
+
+    QString problems() const { return m_problems.join(u'\n'); }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_problems && qstrcmp(context.category, "qt.modeltest") == 0 && type != QtDebugMsg)
+            s_problems->append(message);
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QStringList* s_problems = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QStringList m_problems;
+    QAbstractItemModelTester m_tester;
+};
+
+// One way a panel may look at the history while it changes.
+struct FollowView {
+    const char* name;
+    Tab tab;
+    const char* search;
+    std::optional<ClipCategory> category;
+};
+
+void PrintTo(const FollowView& view, std::ostream* out)
+{
+    *out << view.name;
+}
+
+class ContentFollowTest : public PanelContentModelTest, public testing::WithParamInterface<FollowView> {};
+
+TEST_P(ContentFollowTest, RowsChangeInPlaceIntoWhatARebuildWouldShow)
+{
+    addPinned(QStringLiteral("keep pinned"), 0);
+    addPinned(QStringLiteral("other pinned"), 1);
+    addUsed(QStringLiteral("keep used"), 3);
+    addUsed(QStringLiteral("other used"), 2);
+    addText(QStringLiteral("keep a"));
+    addCategory(ClipCategory::Url, QStringLiteral("https://keep.example"));
+    addText(QStringLiteral("other b"));
+    m_session.setActiveTab(GetParam().tab);
+    m_session.setSearchQuery(QString::fromLatin1(GetParam().search));
+    m_session.setCategoryFilter(GetParam().category);
+    ClipHistory& history = model().history;
+    ModelChecker checker(&content());
+    QSignalSpy resets(&content(), &QAbstractItemModel::modelReset);
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a matching clip arrives", [&] { addText(QStringLiteral("keep new")); }},
+        {"another clip arrives", [&] { addText(QStringLiteral("other new")); }},
+        {"a link arrives", [&] { addCategory(ClipCategory::Url, QStringLiteral("https://keep.example/new")); }},
+        {"a clip is copied again", [&] { addText(QStringLiteral("keep a")); }},
+        {"a clip is pinned", [&] { history.togglePin(listed("keep new")); }},
+        {"pins are reordered", [&] { history.movePin(listed("keep new"), listed("keep pinned")); }},
+        {"a clip is unpinned", [&] { history.togglePin(listed("other pinned")); }},
+        {"a clip is pasted", [&] { history.recordUse(listed("other used")); }},
+        {"a used clip is pasted again", [&] { history.recordUse(listed("keep used")); }},
+        {"a clip is deleted", [&] { history.deleteItem(listed("keep a")); }},
+        {"everything is unpinned", [&] { history.unpinAll(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        EXPECT_EQ(rowsIn(content()), rebuiltRows());
+    }
+    EXPECT_EQ(resets.count(), 0) << "a reset would scroll the list back to the top";
+    EXPECT_EQ(checker.problems(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ContentFollowTest,
+    testing::Values(FollowView{"History", Tab::History, "", std::nullopt},
+                    FollowView{"HistorySearched", Tab::History, "keep", std::nullopt},
+                    FollowView{"HistoryOfLinks", Tab::History, "", ClipCategory::Url},
+                    FollowView{"Pinned", Tab::Pinned, "", std::nullopt},
+                    FollowView{"PinnedSearched", Tab::Pinned, "keep", std::nullopt},
+                    FollowView{"Shelf", Tab::Shelf, "", std::nullopt}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A clip arriving on top is one inserted row; the selection keeps its index (in keyboard mode
+// the newest clip is the one to paste), and a clip the search hides changes no row.
+TEST_F(PanelContentModelTest, ANewClipIsOneInsertedRow)
+{
+    addText(QStringLiteral("keep old"));
+    addText(QStringLiteral("keep newer"));
+    m_session.setSearchQuery(QStringLiteral("keep"));
+    m_session.setKeyboardMode(true);
+    m_session.setSelectedIndex(1);
+    content();
+    QSignalSpy inserted(&content(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&content(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&content(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&content(), &QAbstractItemModel::dataChanged);
+
+    addText(QStringLiteral("hidden by the search"));
+    EXPECT_EQ(inserted.count() + removed.count() + moved.count() + changed.count(), 0);
+
+    addText(QStringLiteral("keep newest"));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+    EXPECT_EQ(removed.count() + moved.count(), 0);
+    EXPECT_EQ(titles(), strings({"keep newest", "keep newer", "keep old"}));
+    EXPECT_EQ(m_session.selectedIndex(), 1);
 }
 
 TEST_F(PanelContentModelTest, OnlyTheFirstRowOfASectionCarriesItsLabel)

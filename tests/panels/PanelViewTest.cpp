@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace vantor::test {
 namespace {
 
@@ -86,6 +88,39 @@ protected:
     {
         QQuickItem* it = item(name);
         return it != nullptr && it->isVisible() && it->opacity() > 0;
+    }
+
+    // Shows a history of 60 clips, "clip 0" to "clip 59" (the newest); gives its list.
+    QQuickItem* showLongList()
+    {
+        for (int i = 0; i < 60; ++i)
+            addText(QStringLiteral("clip %1").arg(i));
+        show();
+        return item("clipList");
+    }
+
+    // Waits for a frame drawn after every change made so far: the rows are laid out then.
+    bool drawn()
+    {
+        QSignalSpy frames(m_panel.get(), &QQuickWindow::frameSwapped);
+        m_panel->update();
+        return frames.wait(5000);
+    }
+
+    // The titles of the rows in sight in the list, top to bottom.
+    QStringList titlesInSight(QQuickItem* list)
+    {
+        QList<std::pair<qreal, QString>> shown;
+        for (QQuickItem* title : items("title")) {
+            const qreal y = title->mapToItem(list, QPointF(0, 0)).y();
+            if (title->isVisible() && y >= 0 && y < list->height())
+                shown.append({y, title->property("text").toString()});
+        }
+        std::sort(shown.begin(), shown.end());
+        QStringList result;
+        for (const auto& [y, text] : shown)
+            result.append(text);
+        return result;
     }
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -191,29 +226,39 @@ TEST_F(PanelViewTest, RowsShowDigitsOnlyInKeyboardModeAndUpToNine)
 // Rows scrolled out of sight are used again for the rows scrolled in: each shows its own clip.
 TEST_F(PanelViewTest, RowsScrolledIntoViewShowTheirOwnClips)
 {
-    for (int i = 0; i < 60; ++i)
-        addText(QStringLiteral("clip %1").arg(i));
-    show();
-    QQuickItem* list = item("clipList");
+    QQuickItem* list = showLongList();
     ASSERT_NE(list, nullptr);
-    QSignalSpy frames(m_panel.get(), &QQuickWindow::frameSwapped);
     // Down in steps, as a wheel does, so that rows go out of sight and come back as others.
     while (!list->property("atYEnd").toBool()) {
         list->setProperty("contentY", list->property("contentY").toReal() + 60);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(frames.wait(5000));
-    QStringList shown;
-    for (QQuickItem* title : items("title")) {
-        const qreal y = title->mapToItem(list, QPointF(0, 0)).y();
-        if (title->isVisible() && y >= 0 && y < list->height())
-            shown.append(title->property("text").toString());
-    }
+    ASSERT_TRUE(drawn());
+    const QStringList shown = titlesInSight(list);
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.contains(QStringLiteral("clip 0"))) << shown.join(u',').toStdString();
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << shown.join(u',').toStdString();
     for (const QString& text : shown)
         EXPECT_LT(text.section(u' ', 1).toInt(), 10) << text.toStdString();
+}
+
+// A clip that arrives while the list is scrolled down leaves the rows in sight where they are,
+// and their digits follow their new places.
+TEST_F(PanelViewTest, AClipArrivingOnTopLeavesTheRowsInSight)
+{
+    QQuickItem* list = showLongList();
+    ASSERT_NE(list, nullptr);
+    list->setProperty("contentY", 600);
+    ASSERT_TRUE(drawn());
+    const QStringList before = titlesInSight(list);
+    ASSERT_GT(before.size(), 2);
+    ASSERT_FALSE(before.contains(QStringLiteral("clip 59"))) << "scrolled past the top rows";
+
+    addText(QStringLiteral("arrived"));
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(titlesInSight(list), before);
+    EXPECT_EQ(item("countText")->property("text").toString(), QStringLiteral("61 clips"));
+    EXPECT_EQ(m_content->data(m_content->index(1), PanelContentModel::FlatIndexRole).toInt(), 1);
 }
 
 // The panel's controller handles the navigation keys; the view must not act on them too.

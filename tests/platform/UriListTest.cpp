@@ -1,11 +1,11 @@
 #include "platform/FileUrl.h"
-#include "platform/x11/UriList.h"
+#include "platform/selection/UriList.h"
 
 #include <gtest/gtest.h>
 
 namespace vantor::test {
 
-namespace UriList = platform::x11::UriList;
+namespace UriList = platform::selection::UriList;
 
 class UriListRoundTrip : public ::testing::TestWithParam<const char*> { };
 

@@ -1,19 +1,20 @@
-#include "keyboard/EventTapEngine.h"
+#include "keyboard/HotkeyMonitor.h"
 #include "keyboard/KeyCodes.h"
+#include "platform/TapRunner.h"
 #include "platform/x11/X11KeyboardTap.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 
 #include "X11KeyboardTestSupport.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <utility>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -39,58 +40,59 @@ bool keyboardIsHeldElsewhere()
     return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
-// The engine on the real tap, as the application runs it: its own thread, the X server's
-// keys. What the engine decides and what the focused window gets must agree.
+// The engine's decisions on the real tap, as the application runs them: the hotkey monitor
+// on the X11 device's own thread, the X server's keys. What the engine decides and what the
+// focused window gets must agree.
 class X11KeyboardTapEngineTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_window.showAndFocus());
-        EventTapEngine::Callbacks callbacks;
-        callbacks.onTrigger = [this] { ++m_triggers; };
-        callbacks.onRecordingCaptured = [this](qint64 keyCode, quint64 modifiers) {
-            std::lock_guard guard(m_lock);
-            m_captured = std::pair(keyCode, modifiers);
-        };
-        m_engine.setCallbacks(std::move(callbacks));
-        ASSERT_TRUE(m_engine.start());
+        QObject::connect(&m_monitor, &HotkeyMonitor::trigger, [this] { ++m_triggers; });
+        m_monitor.start();
+        ASSERT_TRUE(m_monitor.isTriggerActive());
     }
 
-    std::optional<std::pair<qint64, quint64>> captured()
+    void choose(HotkeyChoice hotkey)
     {
-        std::lock_guard guard(m_lock);
-        return m_captured;
+        m_settings.setHotkey(hotkey);
+        m_monitor.reloadTriggerConfiguration();
     }
 
     KeyboardReset m_reset;
     TestKeyWindow m_window;
-    // Before the engine: its thread calls back into them until it has ended.
-    std::atomic<int> m_triggers { 0 };
-    std::mutex m_lock;
-    std::optional<std::pair<qint64, quint64>> m_captured;
-    EventTapEngine m_engine { std::make_unique<platform::X11KeyboardTap>() };
+    QTemporaryDir m_dir;
+    SettingsStore m_store { m_dir.path() };
+    AppSettings m_settings { m_store };
+    int m_triggers = 0;
+    std::shared_ptr<platform::TapRunner> m_tap
+        = std::make_shared<platform::TapRunner>(std::make_unique<platform::X11KeyboardTap>());
+    HotkeyMonitor m_monitor { m_settings, m_tap, m_tap };
 };
 
 TEST_F(X11KeyboardTapEngineTest, altVOpensThePanelAndNeverReachesTheApplication)
 {
     ASSERT_TRUE(xdotool(words("keydown Alt_L key v keyup Alt_L key F12")));
     ASSERT_TRUE(m_window.waitForPress(XKey::f12));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_triggers.load() == 1; }, keyboardWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_triggers == 1; }, keyboardWaitMs));
     EXPECT_FALSE(m_window.received(XKey::v));
 
     // V alone is typing.
     ASSERT_TRUE(xdotool(words("key v")));
     EXPECT_TRUE(m_window.waitForPress(XKey::v));
-    EXPECT_EQ(m_triggers.load(), 1);
+    EXPECT_EQ(m_triggers, 1);
 }
 
 TEST_F(X11KeyboardTapEngineTest, aRecordedTriggerIsCapturedWithoutTypingIntoTheApplication)
 {
-    m_engine.updateConfig([](TapConfig& config) { config.isRecording = true; });
+    QSignalSpy finished(&m_monitor, &HotkeyMonitor::recordingFinished);
+    m_monitor.startRecording();
     ASSERT_TRUE(QTest::qWaitFor(keyboardIsHeldElsewhere, keyboardWaitMs)) << "the tap did not take the keyboard";
     ASSERT_TRUE(xdotool(words("key a key ctrl+alt+k")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return captured().has_value(); }, keyboardWaitMs));
-    EXPECT_EQ(captured(), std::pair(KeyCode::K, Modifier::Control | Modifier::Alt));
+    ASSERT_TRUE(finished.wait(keyboardWaitMs));
+    EXPECT_EQ(m_settings.hotkey(), HotkeyChoice::Custom);
+    EXPECT_EQ(m_settings.customHotkeyKeyCode(), std::optional(KeyCode::K));
+    EXPECT_EQ(m_settings.customHotkeyModifiers(), Modifier::Control | Modifier::Alt);
 
     // Recording has ended: the keyboard is given back.
     ASSERT_TRUE(QTest::qWaitFor([] { return !keyboardIsHeldElsewhere(); }, keyboardWaitMs));
@@ -106,14 +108,14 @@ namespace {
 
 TEST_F(X11KeyboardTapEngineTest, doubleAltThenVFiresOnlyWhileArmed)
 {
-    m_engine.updateConfig([](TapConfig& config) { config.hotkey = HotkeyChoice::DoubleOptionV; });
+    choose(HotkeyChoice::DoubleOptionV);
 
     // Two taps of Alt arm the trigger for 1.5 s: V within that time fires and is kept away.
     ASSERT_TRUE(xdotool(words("key Alt_L key Alt_L")));
     QTest::qWait(200);
     ASSERT_TRUE(xdotool(words("key v key F12")));
     ASSERT_TRUE(m_window.waitForPress(XKey::f12));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_triggers.load() == 1; }, keyboardWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_triggers == 1; }, keyboardWaitMs));
     EXPECT_FALSE(m_window.received(XKey::v));
 
     // Later than 1.5 s the V is typing again.
@@ -122,7 +124,7 @@ TEST_F(X11KeyboardTapEngineTest, doubleAltThenVFiresOnlyWhileArmed)
     QTest::qWait(1800);
     ASSERT_TRUE(xdotool(words("key v")));
     EXPECT_TRUE(m_window.waitForPress(XKey::v));
-    EXPECT_EQ(m_triggers.load(), 1);
+    EXPECT_EQ(m_triggers, 1);
 }
 
 } // namespace

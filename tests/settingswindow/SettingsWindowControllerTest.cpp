@@ -1,6 +1,6 @@
-#include "keyboard/EventTapEngine.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "platform/DesktopEntries.h"
+#include "platform/TapRunner.h"
 #include "platform/fake/FakeKeyboardTap.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "settings/AppSettings.h"
@@ -32,7 +32,8 @@ protected:
     {
         auto tap = std::make_unique<platform::FakeKeyboardTap>();
         m_tap = tap.get();
-        m_monitor = std::make_unique<HotkeyMonitor>(m_settings, std::make_unique<EventTapEngine>(std::move(tap)));
+        auto runner = std::make_shared<platform::TapRunner>(std::move(tap));
+        m_monitor = std::make_unique<HotkeyMonitor>(m_settings, runner, runner);
         m_monitor->start();
         m_model.attach(m_monitor.get());
     }

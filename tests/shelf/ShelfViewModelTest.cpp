@@ -75,8 +75,7 @@ TEST_F(ShelfViewModelTest, DroppedFilesAppearAtOnceNewestFirstAndAreCopied)
     writeFile(root + QStringLiteral("/in/Ordner/b.txt"), "beta");
     auto model = makeModel();
     QSignalSpy dropped(model.get(), &ShelfViewModel::countChanged);
-    int sounds = 0;
-    model->onDropped = [&] { ++sounds; };
+    QSignalSpy sounds(model.get(), &ShelfViewModel::dropped);
 
     ASSERT_TRUE(model->addUrls({QUrl::fromLocalFile(root + QStringLiteral("/in/a.txt")),
                                 QUrl::fromLocalFile(root + QStringLiteral("/in/Ordner"))}));
@@ -85,7 +84,7 @@ TEST_F(ShelfViewModelTest, DroppedFilesAppearAtOnceNewestFirstAndAreCopied)
     EXPECT_EQ(model->data(model->index(0), ShelfViewModel::NameRole).toString(), QStringLiteral("a.txt"));
     EXPECT_EQ(model->data(model->index(1), ShelfViewModel::NameRole).toString(), QStringLiteral("Ordner"));
     EXPECT_TRUE(copying(*model, 0));
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(sounds.count(), 1);
     EXPECT_EQ(store->readIndex()->size(), 2);
 
     ASSERT_TRUE(settle(*model));

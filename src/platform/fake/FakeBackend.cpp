@@ -1,5 +1,6 @@
 #include "platform/fake/FakeBackend.h"
 
+#include "platform/fake/FakeKeyInjector.h"
 #include "platform/fake/FakeKeyboardTap.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeSoundPlayer.h"
@@ -23,19 +24,35 @@ std::unique_ptr<WindowEffects> FakeBackend::createWindowEffects()
     return std::make_unique<FakeWindowEffects>();
 }
 
-std::unique_ptr<KeyboardTap> FakeBackend::createKeyboardTap()
+std::shared_ptr<TapRunner> FakeBackend::keyboardTap()
 {
-    return std::make_unique<FakeKeyboardTap>();
+    return sharedTapRunner(m_keyboardTap, [this] {
+        auto device = std::make_unique<FakeKeyboardTap>();
+        m_keyboardDevice = device.get();
+        return device;
+    });
+}
+
+std::shared_ptr<TriggerSource> FakeBackend::createTriggerSource()
+{
+    return keyboardTap();
+}
+
+std::shared_ptr<InputObserver> FakeBackend::createInputObserver()
+{
+    return keyboardTap();
+}
+
+std::unique_ptr<KeyInjector> FakeBackend::createKeyInjector()
+{
+    auto injector = std::make_unique<FakeKeyInjector>();
+    m_keyInjector = injector.get();
+    return injector;
 }
 
 std::unique_ptr<SoundPlayer> FakeBackend::createSoundPlayer()
 {
     return std::make_unique<FakeSoundPlayer>();
-}
-
-PasteKeystroke FakeBackend::createPasteKeystroke()
-{
-    return [](std::optional<qint64>, bool) {};
 }
 
 } // namespace vantor::platform

@@ -43,7 +43,14 @@ void FakeKeyboardTap::setHealthy(bool healthy)
 void FakeKeyboardTap::post(const TapEvent& event)
 {
     std::lock_guard guard(m_lock);
-    m_queue.push_back(event);
+    // Without an open tap nothing watches or holds the keys: they go to the focused
+    // application alone.
+    if (!m_handler) {
+        if (event.type == TapEvent::Type::KeyDown)
+            m_passedToFocus.append(event);
+    } else {
+        m_queue.push_back(event);
+    }
     changed();
 }
 
@@ -153,6 +160,18 @@ QString FakeKeyboardTap::threadName() const
     return m_threadName;
 }
 
+QList<TapEvent> FakeKeyboardTap::passedToFocus() const
+{
+    std::lock_guard guard(m_lock);
+    return m_passedToFocus;
+}
+
+// As on X11, a grab decides delivery when the key goes down, before anyone has seen it.
+bool FakeKeyboardTap::isGrabbed(const TapEvent& event) const
+{
+    return m_grabs.keyboard || m_grabs.keys.contains(KeyGrab{event.keyCode, event.flags & ModifierFlag::Mask});
+}
+
 bool FakeKeyboardTap::isTrusted() const
 {
     std::lock_guard guard(m_lock);
@@ -233,6 +252,8 @@ void FakeKeyboardTap::pump(std::chrono::milliseconds timeout)
     while (!m_queue.empty() && m_handler) {
         const TapEvent event = m_queue.front();
         m_queue.pop_front();
+        if (event.type == TapEvent::Type::KeyDown && !isGrabbed(event))
+            m_passedToFocus.append(event);
         ++m_delivering;
         TapHandler* handler = m_handler;
         guard.unlock();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyboardTap.h"
+#include "platform/TapDevice.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +12,12 @@
 
 namespace vantor::platform {
 
-// A keyboard tap for unit tests. Tests play the user (post events, which the tap thread's next
-// pump delivers) and the desktop (trust, refused grabs, a broken connection), and read back
-// what the engine asked of it: open/close, the grabs over time, the thread it ran on.
-// Every member is thread-safe.
-class FakeKeyboardTap final : public KeyboardTap {
+// A keyboard tap device in memory, the fake backend's trigger source and input observer
+// (through TapRunner). Tests play the user (post events, which the tap thread's next pump
+// delivers) and the desktop (trust, refused grabs, a broken connection), and read back what
+// was asked of it: open/close, the grabs over time, the thread it ran on, and which key
+// presses the grabs let through to the focused application. Every member is thread-safe.
+class FakeKeyboardTap final : public TapDevice {
 public:
     FakeKeyboardTap() = default;
 
@@ -34,6 +35,8 @@ public:
     void setHealthy(bool healthy);
 
     // -- the user
+    // Delivered by the next pump while the tap is open; else it only reaches the focused
+    // application.
     void post(const TapEvent& event);
     void postKeyDown(qint64 keyCode, quint64 flags = 0);
     void postFlagsChanged(qint64 keyCode, quint64 flags);
@@ -52,6 +55,9 @@ public:
     TapGrabs grabs() const; // held now; empty while closed
     QList<TapGrabs> grabHistory() const; // every setGrabs call, in order
     QString threadName() const; // QThread object name of the last open()
+    // The key presses that reached the focused application: those no grab held when they
+    // were delivered.
+    QList<TapEvent> passedToFocus() const;
     // Waits until `done` holds; false on timeout. `done` may use the accessors below.
     bool waitFor(const std::function<bool(const FakeKeyboardTap&)>& done, std::chrono::milliseconds timeout) const;
 
@@ -68,6 +74,7 @@ public:
 
 private:
     void changed(); // call with m_lock held
+    bool isGrabbed(const TapEvent& event) const; // call with m_lock held
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
@@ -85,6 +92,7 @@ private:
     TapHandler* m_handler = nullptr;
     TapGrabs m_grabs;
     QList<TapGrabs> m_grabHistory;
+    QList<TapEvent> m_passedToFocus;
     QString m_threadName;
     int m_openCount = 0;
     int m_closeCount = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ClipboardContent.h"
 #include "XcbConnection.h"
+#include "platform/selection/ClipboardContent.h"
+#include "platform/selection/PayloadPlan.h"
 
 #include <xcb/xcb.h>
 
@@ -24,8 +25,7 @@ struct FetchRequest {
 
 // Reads one clipboard content from its owner, conversion by conversion, without ever
 // waiting: the worker hands it the events and deadlines. It asks for the offered targets,
-// then only for what the clipboard monitor will use, in its order of preference; a secret
-// hint or a concealed/transient marker ends the read before any payload is asked for.
+// then for what the payload plan asks for, one conversion each.
 // Each conversion is received on a window of its own, never used for another: an owner that
 // goes on with a transfer given up (a late answer, further INCR chunks) writes into that
 // window, never into a later conversion. A window is destroyed once its answer is complete;
@@ -51,30 +51,19 @@ public:
     std::optional<Clock::time_point> deadline() const;
 
     // The finished content, handed out once.
-    std::optional<ClipboardContent> takeResult();
+    std::optional<selection::ClipboardContent> takeResult();
     // Whether the last finished read got every answer it asked for: false when the owner
     // did not answer in time, or kept taking the clipboard again while being read.
     bool lastReadComplete() const { return m_complete; }
 
 private:
-    enum class Step { Targets, Hint, Source, Files, Image, Text };
-    enum class Outcome { Continue, NextCandidate, Finish };
-    struct Conversion {
-        Step step;
-        QList<xcb_atom_t> candidates;
-    };
-
     void convertNext();
     void releaseRequestor();
     void received(const PropertyData& data);
     void startIncremental(const PropertyData& announcement);
-    qsizetype limitFor(Step step) const;
-    void skip(Step step, qint64 bytes);
-    void planFromTargets(const PropertyData& data);
-    void addConversion(Step step, const QList<QByteArray>& preferred, const QList<xcb_atom_t>& offered);
-    QList<QByteArray> imagePreference(const QList<QByteArray>& offeredNames) const;
-    Outcome use(Step step, xcb_atom_t target, const PropertyData& data);
-    Outcome useFiles(xcb_atom_t target, const PropertyData& data);
+    qsizetype limit() const;
+    void skip(qint64 bytes);
+    QList<QByteArray> offeredTypes(const PropertyData& targets) const;
     void finish();
 
     XcbConnection& m_x;
@@ -86,17 +75,15 @@ private:
     xcb_window_t m_requestor = XCB_NONE; // the window of the conversion under way
     bool m_answered = false; // the owner has sent all it will send for this conversion
     QList<xcb_window_t> m_givenUp; // windows of conversions given up, oldest first
-    QList<Conversion> m_plan;
+    std::optional<selection::PayloadPlan> m_plan; // none while the targets are asked for
     xcb_atom_t m_target = XCB_NONE;
     xcb_timestamp_t m_convertTime = XCB_CURRENT_TIME;
     bool m_incremental = false;
     PropertyData m_incrementalData;
     Clock::time_point m_deadline;
-    bool m_concealed = false;
     bool m_complete = true;
     int m_retakeRetries = 0;
-    ClipboardContent m_content;
-    std::optional<ClipboardContent> m_result;
+    std::optional<selection::ClipboardContent> m_result;
 };
 
 } // namespace vantor::platform::x11

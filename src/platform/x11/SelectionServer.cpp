@@ -21,7 +21,7 @@ SelectionServer::SelectionServer(XcbConnection& connection)
 {
 }
 
-void SelectionServer::offer(const SelectionOffer& offer)
+void SelectionServer::offer(const selection::SelectionOffer& offer)
 {
     m_pending = offer;
     if (m_awaitingTimestamp)
@@ -58,7 +58,7 @@ void SelectionServer::takeOwnership(xcb_timestamp_t time)
 {
     if (!m_pending)
         return;
-    const SelectionOffer offer = *m_pending;
+    const selection::SelectionOffer offer = *m_pending;
     m_pending.reset();
     m_ownerships.append({ time, offer.writeId });
     if (m_ownerships.size() > rememberedOwnerships)
@@ -77,7 +77,7 @@ void SelectionServer::takeOwnership(xcb_timestamp_t time)
     }
     m_ownedSince = time;
     m_served.clear();
-    for (const SelectionOffer::Entry& entry : offer.entries)
+    for (const selection::SelectionOffer::Entry& entry : offer.entries)
         m_served.append({ m_x.atom(entry.target), m_x.atom(entry.type), entry.data });
     qCDebug(lcX11) << "own clipboard for write" << offer.writeId << "at" << time;
 }

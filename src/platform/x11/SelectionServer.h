@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SelectionOffer.h"
 #include "SelectionReader.h"
 #include "XcbConnection.h"
+#include "platform/selection/SelectionOffer.h"
 
 #include <xcb/xcb.h>
 
@@ -21,7 +21,7 @@ public:
     explicit SelectionServer(XcbConnection& connection);
 
     // Takes the clipboard for this offer as soon as the server has handed out a timestamp.
-    void offer(const SelectionOffer& offer);
+    void offer(const selection::SelectionOffer& offer);
     // Told whether an offer took the clipboard; an offer replaced by a later one before its
     // timestamp came is not reported.
     std::function<void(quint64 writeId, bool taken)> onOwnership;
@@ -60,7 +60,7 @@ private:
     void dropTransfer(qsizetype index);
 
     XcbConnection& m_x;
-    std::optional<SelectionOffer> m_pending;
+    std::optional<selection::SelectionOffer> m_pending;
     bool m_awaitingTimestamp = false;
     bool m_owning = false;
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;

@@ -1,6 +1,7 @@
 #include "SelectionWorker.h"
 
 #include "common/Log.h"
+#include "platform/selection/ContentRules.h"
 
 #include <xcb/xfixes.h>
 
@@ -66,14 +67,6 @@ bool isOwnWindow(xcb_window_t window)
         [window](const ClientIds& client) { return (window & ~client.mask) == client.base; });
 }
 
-bool isKeepable(const ClipboardContent& content)
-{
-    if (content.own || content.types.contains(QLatin1String("org.nspasteboard.ConcealedType"))
-        || content.types.contains(QLatin1String("org.nspasteboard.TransientType")))
-        return false;
-    return !content.urls.isEmpty() || content.image || content.text;
-}
-
 } // namespace
 
 SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
@@ -114,7 +107,7 @@ void SelectionWorker::markOwnConnection(xcb_connection_t* connection)
     ownClients().append({ setup->resource_id_base, setup->resource_id_mask });
 }
 
-void SelectionWorker::write(const SelectionOffer& offer)
+void SelectionWorker::write(const selection::SelectionOffer& offer)
 {
     if (!m_connected)
         return;
@@ -190,12 +183,12 @@ void SelectionWorker::run()
 
 void SelectionWorker::takeWrites()
 {
-    QList<SelectionOffer> writes;
+    QList<selection::SelectionOffer> writes;
     {
         std::lock_guard lock(m_writesMutex);
         writes.swap(m_writes);
     }
-    for (const SelectionOffer& offer : std::as_const(writes)) {
+    for (const selection::SelectionOffer& offer : std::as_const(writes)) {
         // Whatever is being read now is replaced by our write.
         m_writesSeen = offer.writeId;
         m_reader.abandon();
@@ -338,7 +331,7 @@ void SelectionWorker::startFetch(Clock::time_point now)
 
 void SelectionWorker::collectResult()
 {
-    std::optional<ClipboardContent> content = m_reader.takeResult();
+    std::optional<selection::ClipboardContent> content = m_reader.takeResult();
     if (!content)
         return;
     const FetchRequest& request = m_reader.request();
@@ -367,8 +360,8 @@ void SelectionWorker::settleSaveRequest()
     const std::optional<xcb_window_t> requestor = m_manager.heldRequestor();
     if (!requestor || m_reader.isActive() || m_pending)
         return;
-    m_manager.answerHeldRequest(
-        m_lastDelivered && m_lastDelivered->owner == *requestor && isKeepable(m_lastDelivered->content));
+    m_manager.answerHeldRequest(m_lastDelivered && m_lastDelivered->owner == *requestor
+                                && selection::isKeepable(m_lastDelivered->content));
 }
 
 void SelectionWorker::deliver(WorkerChange change)

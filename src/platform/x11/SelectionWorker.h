@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClipboardContent.h"
 #include "ClipboardManagerSelection.h"
-#include "SelectionOffer.h"
 #include "SelectionReader.h"
 #include "SelectionServer.h"
 #include "XcbConnection.h"
+#include "platform/selection/ClipboardContent.h"
+#include "platform/selection/SelectionOffer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,7 +30,7 @@ struct WorkerChange {
         Empty, // no owner any more
     };
     Kind kind = Kind::Content;
-    ClipboardContent content;
+    selection::ClipboardContent content;
     quint64 writeId = 0; // OwnWrite: which write
     quint64 writesSeen = 0; // how many of our writes the worker had taken on when the change happened
     bool vanished = false; // Empty: the owner quit or its window was destroyed
@@ -57,7 +57,7 @@ public:
     void setNewOwnerInterval(std::chrono::milliseconds interval) { m_newOwnerInterval = interval; }
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setReadLimits(const ReadLimits& limits);
-    void write(const SelectionOffer& offer);
+    void write(const selection::SelectionOffer& offer);
     // Waits until the write with this id took the clipboard or failed to, at most `timeout`.
     // False when it failed, was replaced by a later write first, the connection is lost or
     // the time ran out.
@@ -70,7 +70,7 @@ public:
 private:
     struct Delivered {
         xcb_window_t owner;
-        ClipboardContent content;
+        selection::ClipboardContent content;
     };
 
     void run();
@@ -107,7 +107,7 @@ private:
     std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };
 
     std::mutex m_writesMutex;
-    QList<SelectionOffer> m_writes; // guarded by m_writesMutex
+    QList<selection::SelectionOffer> m_writes; // guarded by m_writesMutex
 
     std::mutex m_ownershipMutex;
     std::condition_variable m_ownershipDecided;

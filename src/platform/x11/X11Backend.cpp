@@ -1,10 +1,10 @@
 #include "platform/x11/X11Backend.h"
 
-#include "platform/x11/CanberraSoundPlayer.h"
+#include "platform/sound/CanberraSoundPlayer.h"
+#include "platform/x11/X11KeyInjector.h"
 #include "platform/x11/X11KeyboardLayout.h"
 #include "platform/x11/X11KeyboardTap.h"
 #include "platform/x11/X11Pasteboard.h"
-#include "platform/x11/X11SyntheticKeys.h"
 #include "platform/x11/X11WindowEffects.h"
 #include "platform/x11/X11Workspace.h"
 
@@ -37,9 +37,24 @@ std::unique_ptr<WindowEffects> X11Backend::createWindowEffects()
     return std::make_unique<X11WindowEffects>();
 }
 
-std::unique_ptr<KeyboardTap> X11Backend::createKeyboardTap()
+std::shared_ptr<TapRunner> X11Backend::keyboardTap()
 {
-    return std::make_unique<X11KeyboardTap>();
+    return sharedTapRunner(m_keyboardTap, [] { return std::make_unique<X11KeyboardTap>(); });
+}
+
+std::shared_ptr<TriggerSource> X11Backend::createTriggerSource()
+{
+    return keyboardTap();
+}
+
+std::shared_ptr<InputObserver> X11Backend::createInputObserver()
+{
+    return keyboardTap();
+}
+
+std::unique_ptr<KeyInjector> X11Backend::createKeyInjector()
+{
+    return std::make_unique<X11KeyInjector>();
 }
 
 std::unique_ptr<KeyboardLayout> X11Backend::createKeyboardLayout()
@@ -50,14 +65,6 @@ std::unique_ptr<KeyboardLayout> X11Backend::createKeyboardLayout()
 std::unique_ptr<SoundPlayer> X11Backend::createSoundPlayer()
 {
     return std::make_unique<CanberraSoundPlayer>();
-}
-
-PasteKeystroke X11Backend::createPasteKeystroke()
-{
-    // X11 delivers synthetic keys to the focused window, which is the one that was in front:
-    // the panels never take the focus. The process id is not needed.
-    auto keystroke = std::make_shared<x11::X11PasteKeystroke>();
-    return [keystroke](std::optional<qint64>, bool terminal) { keystroke->send(terminal); };
 }
 
 } // namespace vantor::platform

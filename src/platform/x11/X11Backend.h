@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformBackend.h"
+#include "platform/TapRunner.h"
 
 namespace vantor::platform {
 
@@ -12,10 +13,18 @@ public:
     std::unique_ptr<Pasteboard> createPasteboard() override;
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;
-    std::unique_ptr<KeyboardTap> createKeyboardTap() override;
     std::unique_ptr<SoundPlayer> createSoundPlayer() override;
-    PasteKeystroke createPasteKeystroke() override;
+    // RECORD and the grabs, on one thread.
+    std::shared_ptr<TriggerSource> createTriggerSource() override;
+    std::shared_ptr<InputObserver> createInputObserver() override;
+    // XTEST.
+    std::unique_ptr<KeyInjector> createKeyInjector() override;
     std::unique_ptr<KeyboardLayout> createKeyboardLayout() override;
+
+private:
+    std::shared_ptr<TapRunner> keyboardTap();
+
+    std::weak_ptr<TapRunner> m_keyboardTap;
 };
 
 } // namespace vantor::platform

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "platform/KeyboardTap.h"
+#include "platform/TapObstacle.h"
+
+#include <QByteArray>
 
 #include <xcb/xcb.h>
+
+#include <mutex>
 
 namespace vantor::platform::x11 {
 
@@ -15,5 +19,21 @@ bool serverOffersKeyboardAccess(xcb_connection_t* connection);
 // What of the above is missing, the first of: the connection, RECORD, XTEST, a server that
 // is not Xwayland. None when serverOffersKeyboardAccess() is true.
 TapObstacle keyboardAccessObstacle(xcb_connection_t* connection);
+
+// The same for one display, asked on a short connection of its own. A positive answer is
+// kept: extensions do not disappear from a running server. Any thread.
+class X11KeyboardAccess {
+public:
+    // `displayName` empty: $DISPLAY.
+    explicit X11KeyboardAccess(QByteArray displayName = {});
+
+    bool isOffered() const;
+    TapObstacle obstacle() const;
+
+private:
+    const QByteArray m_displayName;
+    mutable std::mutex m_lock;
+    mutable bool m_confirmed = false;
+};
 
 } // namespace vantor::platform::x11

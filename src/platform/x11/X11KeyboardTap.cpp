@@ -54,7 +54,7 @@ QString lockName(uint16_t state, uint16_t numLock)
 } // namespace
 
 X11KeyboardTap::X11KeyboardTap(QByteArray displayName)
-    : m_displayName(std::move(displayName)), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : m_displayName(displayName), m_access(std::move(displayName)), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -67,24 +67,12 @@ X11KeyboardTap::~X11KeyboardTap()
 
 bool X11KeyboardTap::isTrusted() const
 {
-    std::lock_guard guard(m_trustLock);
-    // Extensions do not disappear from a running server: one positive answer is enough.
-    if (m_trustConfirmed)
-        return true;
-    xcb_connection_t* connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), nullptr);
-    m_trustConfirmed = !xcb_connection_has_error(connection) && x11::serverOffersKeyboardAccess(connection);
-    xcb_disconnect(connection);
-    return m_trustConfirmed;
+    return m_access.isOffered();
 }
 
 TapObstacle X11KeyboardTap::obstacle() const
 {
-    if (isTrusted())
-        return TapObstacle::None;
-    xcb_connection_t* connection = xcb_connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), nullptr);
-    const TapObstacle found = x11::keyboardAccessObstacle(connection);
-    xcb_disconnect(connection);
-    return found;
+    return m_access.obstacle();
 }
 
 bool X11KeyboardTap::open(TapHandler& handler)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/KeyboardTap.h"
+#include "platform/TapDevice.h"
+#include "platform/x11/X11KeyboardAccess.h"
 #include "platform/x11/X11ModifierMap.h"
 #include "platform/x11/X11RecordObserver.h"
 
@@ -11,16 +12,15 @@
 
 #include <bitset>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace vantor::platform {
 
-// The keyboard tap of an X11 session. RECORD observes every key and click; what must not
-// reach the focused application is taken with passive key grabs on the root window (each
-// in every Caps/Num Lock variant) or, while a trigger is recorded, an active keyboard
-// grab. Events reach the handler from pump() on the tap thread.
-class X11KeyboardTap final : public KeyboardTap {
+// The keyboard tap device of an X11 session. RECORD observes every key and click; what
+// must not reach the focused application is taken with passive key grabs on the root
+// window (each in every Caps/Num Lock variant) or, while a trigger is recorded, an active
+// keyboard grab. Events reach the handler from pump() on the tap thread.
+class X11KeyboardTap final : public TapDevice {
 public:
     // `displayName` empty: $DISPLAY.
     explicit X11KeyboardTap(QByteArray displayName = {});
@@ -77,9 +77,8 @@ private:
     void clearWake();
 
     const QByteArray m_displayName;
+    const x11::X11KeyboardAccess m_access;
     int m_wakeFd = -1;
-    mutable std::mutex m_trustLock;
-    mutable bool m_trustConfirmed = false;
 
     // Tap thread only.
     TapHandler* m_handler = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
-#include "platform/x11/ClipboardContent.h"
+#include "platform/selection/ClipboardContent.h"
 
 #include <QByteArray>
 
@@ -10,9 +10,12 @@
 
 namespace vantor::platform {
 
+namespace selection {
+struct OwnWrite;
+} // namespace selection
+
 namespace x11 {
 class SelectionWorker;
-struct SelectionOffer;
 struct WorkerChange;
 } // namespace x11
 
@@ -57,11 +60,11 @@ public:
 private:
     void apply(const x11::WorkerChange& change);
     void applyOwnWrite(quint64 writeId);
-    bool publishWrite(const x11::ClipboardContent& content, x11::SelectionOffer offer);
+    bool publishWrite(selection::OwnWrite write);
 
     std::unique_ptr<x11::SelectionWorker> m_worker;
-    x11::ClipboardContent m_current;
-    x11::ClipboardContent m_written; // the content of our latest write
+    selection::ClipboardContent m_current;
+    selection::ClipboardContent m_written; // the content of our latest write
     qint64 m_changeCount = 0;
     quint64 m_lastWriteId = 0;
     quint64 m_lastTakenWriteId = 0; // the latest write that took the clipboard

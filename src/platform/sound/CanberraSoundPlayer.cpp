@@ -1,4 +1,4 @@
-#include "platform/x11/CanberraSoundPlayer.h"
+#include "platform/sound/CanberraSoundPlayer.h"
 
 #include <QFile>
 

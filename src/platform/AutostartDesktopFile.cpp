@@ -1,4 +1,4 @@
-#include "platform/AutostartEntry.h"
+#include "platform/AutostartDesktopFile.h"
 
 #include <QDir>
 #include <QFile>

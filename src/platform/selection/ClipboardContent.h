@@ -9,11 +9,11 @@
 
 #include <optional>
 
-namespace vantor::platform::x11 {
+namespace vantor::platform::selection {
 
 // One clipboard content as far as it was read: the offered types always, and at most the
-// one payload the clipboard monitor will use. Passed from the selection worker to the main
-// thread by value.
+// one payload the clipboard monitor will use. Handed from a backend's reading thread to the
+// main thread by value.
 struct ClipboardContent {
     QStringList types;
     bool own = false;
@@ -35,4 +35,4 @@ struct ClipboardContent {
     }
 };
 
-} // namespace vantor::platform::x11
+} // namespace vantor::platform::selection

@@ -7,11 +7,11 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace vantor::platform::x11 {
+namespace vantor::platform::selection {
 
-// The two file-list formats of X11 desktops: "text/uri-list" (RFC 2483: one URI per line,
-// CRLF, '#' comments) and GNOME's "x-special/gnome-copied-files" ("copy" or "cut", then
-// one URI per line).
+// The two file-list formats of Linux desktops, on the clipboard and in drag and drop:
+// "text/uri-list" (RFC 2483: one URI per line, CRLF, '#' comments) and GNOME's
+// "x-special/gnome-copied-files" ("copy" or "cut", then one URI per line).
 namespace UriList {
 
 QList<QUrl> parse(QByteArrayView data);
@@ -27,4 +27,4 @@ bool containsLocalFile(const QList<QUrl>& urls);
 
 } // namespace UriList
 
-} // namespace vantor::platform::x11
+} // namespace vantor::platform::selection

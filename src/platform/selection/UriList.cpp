@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vantor::platform::x11::UriList {
+namespace vantor::platform::selection::UriList {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool containsLocalFile(const QList<QUrl>& urls)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return localFilePath(url).has_value(); });
 }
 
-} // namespace vantor::platform::x11::UriList
+} // namespace vantor::platform::selection::UriList

@@ -1,4 +1,4 @@
-#include "platform/AutostartEntry.h"
+#include "platform/AutostartDesktopFile.h"
 
 #include "DesktopLaunch.h"
 #include "ScopedEnv.h"
@@ -48,7 +48,7 @@ QStringList linesOf(const QString& text)
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-TEST(AutostartEntryTest, IsTheInstalledEntryWithoutItsMenuParts)
+TEST(AutostartDesktopFileTest, IsTheInstalledEntryWithoutItsMenuParts)
 {
     const QString text = autostartEntryText(QStringLiteral("vantor"));
     const QStringList lines = linesOf(text);
@@ -71,7 +71,7 @@ TEST(AutostartEntryTest, IsTheInstalledEntryWithoutItsMenuParts)
 
 // The program's folder is written into the entry: whatever its name, the desktop must start
 // exactly that file with no arguments, and the entry must stay valid.
-TEST(AutostartEntryTest, StartsProgramsInAwkwardFoldersAsOneArgument)
+TEST(AutostartDesktopFileTest, StartsProgramsInAwkwardFoldersAsOneArgument)
 {
     QTemporaryDir dir;
     const QString folders[] = {
@@ -107,7 +107,7 @@ TEST(AutostartEntryTest, StartsProgramsInAwkwardFoldersAsOneArgument)
     }
 }
 
-TEST(AutostartEntryTest, FindsTheCommandLineOfItsOwnInstallation)
+TEST(AutostartDesktopFileTest, FindsTheCommandLineOfItsOwnInstallation)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
@@ -149,7 +149,7 @@ TEST(AutostartEntryTest, FindsTheCommandLineOfItsOwnInstallation)
     }
 }
 
-TEST(AutostartEntryTest, LivesInTheAutostartFolderOfXdgConfigHome)
+TEST(AutostartDesktopFileTest, LivesInTheAutostartFolderOfXdgConfigHome)
 {
     const QString home = QDir::homePath();
     struct Case {

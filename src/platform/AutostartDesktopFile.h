@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The desktop file that starts Vantor at login (the XDG autostart convention): what it
+// says, where it lives and which program it runs. Turning it on and off, and reading
+// whether it is on, is AutostartEntry's (src/settings).
 namespace vantor::platform {
 
 // The XDG autostart entry that starts Vantor at login. It is the application's own desktop

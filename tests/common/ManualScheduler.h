@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/Scheduler.h"
+#include "common/Scheduler.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "panels/Scheduler.h"
+#include "common/Scheduler.h"
 
 #include <QTimer>
 
