@@ -84,6 +84,7 @@ stop_app() { kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; APP_PID="
 
 # One clip per row as the application writes them: text clips, one second apart.
 fill_history() {
+  [ "$CLIPS" -gt 0 ] || return 0
   sqlite3 "$1/history.sqlite" "
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $CLIPS)
     INSERT INTO clip (category, text, createdAt, isPinned)
@@ -152,9 +153,10 @@ for ((i = 1; i <= RUNS; i++)); do
   # The panel's window is made a moment after the start-up; looked for every 20 ms (nothing
   # announces a new unmapped window to a client that does not watch for it).
   window=""
-  for ((k = 0; k < 250 && -z "$window"; k++)); do
+  for ((k = 0; k < 250; k++)); do
     window=$(xdotool search --all --name --class '^Vantor$' 2>/dev/null | head -1)
-    [ -n "$window" ] || nap 0.02
+    [ -n "$window" ] && break
+    nap 0.02
   done
   [ -n "$window" ] || { echo "client-latency: no panel window" >&2; exit 1; }
   WATCH_PIDS=()
