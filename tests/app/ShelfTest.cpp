@@ -49,7 +49,11 @@ void moveTo(QPoint at)
 
 // Presses the left button at `from`, moves in steps to `to` and lets go there;
 // `beforeRelease` runs just before the button goes up.
-void dragWithMouse(QPoint from, QPoint to, const std::function<void()>& beforeRelease = {})
+// With `accepted`, the button is released only once it holds (the target has taken the drag),
+// the pointer nudged meanwhile: a slow source starts its drag late, and the target learns of
+// it only from motion that follows.
+void dragWithMouse(QPoint from, QPoint to, const std::function<void()>& beforeRelease = {},
+                   const std::function<bool()>& accepted = {})
 {
     moveTo(from);
     QTest::qWait(150);
@@ -59,6 +63,10 @@ void dragWithMouse(QPoint from, QPoint to, const std::function<void()>& beforeRe
         QTest::qWait(40);
     }
     QTest::qWait(300);
+    for (int nudge = 0; accepted && !accepted() && nudge < 200; ++nudge) {
+        moveTo(to + QPoint(nudge % 2, 0));
+        QTest::qWait(50);
+    }
     if (beforeRelease)
         beforeRelease();
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
@@ -197,7 +205,8 @@ TEST_F(ShelfTest, FilesDraggedInAreCopiedAndADraggedOutCopyArrivesAsAnExistingFi
     EXPECT_FALSE(panelWindow().isEmpty());
 
     // The first tile (report.txt) dragged to the other application.
-    dragWithMouse(firstTile, targetAt + QPoint(80, 80));
+    dragWithMouse(firstTile, targetAt + QPoint(80, 80), {},
+                  [&] { return target->output().contains(QStringLiteral("entered")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return target->output().contains(QStringLiteral("dropped")); }, 10000))
         << target->output().toStdString() << m_app.log().toStdString();
     const QString copy = shelf[0][QLatin1String("path")].toString();

@@ -3,8 +3,9 @@
 //
 //   vantor-drop-target --pos X,Y
 //
-// Prints "ready WINDOW_ID" once shown; for each drop "formats F1 F2 ...", one "url URL" per
-// URL, "text TEXT" (the text/plain offer, if any) and a final "dropped".
+// Prints "ready WINDOW_ID" once shown; "entered" when a drag it takes comes over it; for each
+// drop "formats F1 F2 ...", one "url URL" per URL, "text TEXT" (the text/plain offer, if any)
+// and a final "dropped".
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +53,7 @@ protected:
                             + QString::fromUtf8(mime->data(QStringLiteral("x-special/gnome-copied-files")))
                                   .replace(QLatin1Char('\n'), QLatin1Char('|')));
         event->acceptProposedAction();
+        line(QStringLiteral("entered"));
     }
 
     void dropEvent(QDropEvent* event) override
