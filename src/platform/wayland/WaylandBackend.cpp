@@ -1,10 +1,10 @@
 #include "platform/wayland/WaylandBackend.h"
 
-#include "platform/Pasteboard.h"
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "platform/sound/CanberraSoundPlayer.h"
 #include "platform/wayland/WaylandGlobals.h"
+#include "platform/wayland/WaylandPasteboard.h"
 
 namespace vantor::platform {
 
@@ -29,7 +29,7 @@ QString WaylandBackend::checkDesktop() const
 
 std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
 {
-    return nullptr;
+    return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);
 }
 
 std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
