@@ -30,7 +30,7 @@ WaylandSelectionWorker::WaylandSelectionWorker(const QByteArray& displayName, Si
 {
     if (!connect(displayName))
         return;
-    m_connected = true;
+    m_handoff.setConnected(true);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
@@ -98,41 +98,13 @@ void WaylandSelectionWorker::setReadLimits(const ReadLimits& limits)
 
 void WaylandSelectionWorker::write(const selection::SelectionOffer& offer)
 {
-    if (!m_connected)
-        return;
-    {
-        std::lock_guard lock(m_writesMutex);
-        m_writes.append(offer);
-    }
-    wake();
+    if (m_handoff.queue(offer))
+        wake();
 }
 
 bool WaylandSelectionWorker::waitForWrite(quint64 writeId, milliseconds timeout)
 {
-    std::unique_lock lock(m_ownershipMutex);
-    const bool decided = m_ownershipDecided.wait_for(
-        lock, timeout, [&] { return m_decidedWrite >= writeId || !m_connected; });
-    return decided && m_decidedWrite == writeId && m_decidedTaken;
-}
-
-void WaylandSelectionWorker::ownershipDecided(quint64 writeId, bool taken)
-{
-    {
-        std::lock_guard lock(m_ownershipMutex);
-        m_decidedWrite = writeId;
-        m_decidedTaken = taken;
-    }
-    m_ownershipDecided.notify_all();
-}
-
-void WaylandSelectionWorker::disconnected()
-{
-    {
-        // Under the lock, so that a writer between its check and its wait cannot miss it.
-        std::lock_guard lock(m_ownershipMutex);
-        m_connected = false;
-    }
-    m_ownershipDecided.notify_all();
+    return m_handoff.waitFor(writeId, timeout);
 }
 
 void WaylandSelectionWorker::wake()
@@ -155,7 +127,7 @@ void WaylandSelectionWorker::run()
         pollOnce();
         if (wl_display_get_error(m_display) != 0) {
             qCWarning(lcWayland) << "lost the connection to the Wayland compositor; clipboard changes are no longer seen";
-            disconnected();
+            m_handoff.setConnected(false);
             return;
         }
     }
@@ -163,12 +135,7 @@ void WaylandSelectionWorker::run()
 
 void WaylandSelectionWorker::takeWrites()
 {
-    QList<selection::SelectionOffer> writes;
-    {
-        std::lock_guard lock(m_writesMutex);
-        writes.swap(m_writes);
-    }
-    for (const selection::SelectionOffer& offer : std::as_const(writes)) {
+    for (const selection::SelectionOffer& offer : m_handoff.take()) {
         m_server->offer(m_device, offer);
         // The compositor has set the selection, and told every device, once it answers this.
         wl_callback* sync = wl_display_sync(m_display);
@@ -266,7 +233,7 @@ void WaylandSelectionWorker::onSyncDone(void* data, wl_callback* callback, uint3
     if (it != self->m_writeSyncs.end()) {
         const quint64 writeId = it->second;
         self->m_writeSyncs.erase(it);
-        self->ownershipDecided(writeId, self->m_server->currentWriteId() == writeId);
+        self->m_handoff.decided(writeId, self->m_server->currentWriteId() == writeId);
     }
     wl_callback_destroy(callback);
 }

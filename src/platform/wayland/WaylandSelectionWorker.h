@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/selection/SelectionChange.h"
 #include "platform/selection/SelectionOffer.h"
+#include "platform/selection/WriteHandoff.h"
 #include "platform/wayland/DataControl.h"
 #include "platform/wayland/WaylandOfferReader.h"
 #include "platform/wayland/WaylandSourceServer.h"
@@ -13,11 +14,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 struct wl_callback;
@@ -43,7 +42,7 @@ public:
 
     // False without a compositor that lets a clipboard manager in, and after the connection
     // to it was lost.
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const { return m_handoff.isConnected(); }
     // The manager protocol in use, for the log.
     QByteArray protocol() const { return m_protocol; }
 
@@ -61,8 +60,6 @@ private:
     void pollOnce();
     void collectResult();
     void deliver(selection::SelectionChange change);
-    void ownershipDecided(quint64 writeId, bool taken);
-    void disconnected();
     void wake();
     int pollTimeout(Clock::time_point now) const;
 
@@ -89,21 +86,13 @@ private:
     std::unique_ptr<WaylandOfferReader> m_reader;
     std::unique_ptr<WaylandSourceServer> m_server;
 
-    std::atomic<bool> m_connected { false };
+    selection::WriteHandoff m_handoff;
     int m_wakeFd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
     std::atomic<qint64> m_textLimit { ReadLimits {}.textBytes };
     std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };
-
-    std::mutex m_writesMutex;
-    QList<selection::SelectionOffer> m_writes; // guarded by m_writesMutex
-
-    std::mutex m_ownershipMutex;
-    std::condition_variable m_ownershipDecided;
-    quint64 m_decidedWrite = 0; // guarded by m_ownershipMutex: the latest write decided
-    bool m_decidedTaken = false; // guarded by m_ownershipMutex
 
     // Worker-thread state.
     bool m_baseline = true; // the selection announced on connecting is not a change
