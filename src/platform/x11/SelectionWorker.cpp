@@ -75,11 +75,11 @@ SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
     , m_server(m_x)
     , m_manager(m_x, isOwnWindow)
     , m_sink(std::move(sink))
-    , m_connected(m_x.isValid())
+    , m_handoff(m_x.isValid())
 {
-    if (!m_connected)
+    if (!m_handoff.isConnected())
         return;
-    m_server.onOwnership = [this](quint64 writeId, bool taken) { ownershipDecided(writeId, taken); };
+    m_server.onOwnership = [this](quint64 writeId, bool taken) { m_handoff.decided(writeId, taken); };
     setOwnWindow(m_x.window(), true);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_lastFetchStart = Clock::now() - std::chrono::hours(1);
@@ -109,13 +109,8 @@ void SelectionWorker::markOwnConnection(xcb_connection_t* connection)
 
 void SelectionWorker::write(const selection::SelectionOffer& offer)
 {
-    if (!m_connected)
-        return;
-    {
-        std::lock_guard lock(m_writesMutex);
-        m_writes.append(offer);
-    }
-    wake();
+    if (m_handoff.queue(offer))
+        wake();
 }
 
 void SelectionWorker::setReadLimits(const ReadLimits& limits)
@@ -126,30 +121,7 @@ void SelectionWorker::setReadLimits(const ReadLimits& limits)
 
 bool SelectionWorker::waitForWrite(quint64 writeId, std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(m_ownershipMutex);
-    const bool decided = m_ownershipDecided.wait_for(
-        lock, timeout, [&] { return m_decidedWrite >= writeId || !m_connected; });
-    return decided && m_decidedWrite == writeId && m_decidedTaken;
-}
-
-void SelectionWorker::ownershipDecided(quint64 writeId, bool taken)
-{
-    {
-        std::lock_guard lock(m_ownershipMutex);
-        m_decidedWrite = writeId;
-        m_decidedTaken = taken;
-    }
-    m_ownershipDecided.notify_all();
-}
-
-void SelectionWorker::disconnected()
-{
-    {
-        // Under the lock, so that a writer between its check and its wait cannot miss it.
-        std::lock_guard lock(m_ownershipMutex);
-        m_connected = false;
-    }
-    m_ownershipDecided.notify_all();
+    return m_handoff.waitFor(writeId, timeout);
 }
 
 void SelectionWorker::wake()
@@ -174,7 +146,7 @@ void SelectionWorker::run()
             continue; // handling may have made deadlines due or queued further events
         if (m_x.hasError()) {
             qCWarning(lcX11) << "lost the connection to the X server; clipboard changes are no longer seen";
-            disconnected();
+            m_handoff.setConnected(false);
             return;
         }
         waitForActivity(Clock::now());
@@ -183,12 +155,8 @@ void SelectionWorker::run()
 
 void SelectionWorker::takeWrites()
 {
-    QList<selection::SelectionOffer> writes;
-    {
-        std::lock_guard lock(m_writesMutex);
-        writes.swap(m_writes);
-    }
-    for (const selection::SelectionOffer& offer : std::as_const(writes)) {
+    const QList<selection::SelectionOffer> writes = m_handoff.take();
+    for (const selection::SelectionOffer& offer : writes) {
         // Whatever is being read now is replaced by our write.
         m_writesSeen = offer.writeId;
         m_reader.abandon();

@@ -5,14 +5,15 @@
 #include "SelectionServer.h"
 #include "XcbConnection.h"
 #include "platform/selection/ClipboardContent.h"
+#include "platform/selection/SelectionChange.h"
 #include "platform/selection/SelectionOffer.h"
+#include "platform/selection/WriteHandoff.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -23,19 +24,7 @@ struct xcb_xfixes_selection_notify_event_t;
 namespace vantor::platform::x11 {
 
 // One clipboard change as the worker reports it to the main thread.
-struct WorkerChange {
-    enum class Kind {
-        Content, // another client's content (or another pasteboard's of this process, marked own)
-        OwnWrite, // one of our writes took the clipboard
-        Empty, // no owner any more
-    };
-    Kind kind = Kind::Content;
-    selection::ClipboardContent content;
-    quint64 writeId = 0; // OwnWrite: which write
-    quint64 writesSeen = 0; // how many of our writes the worker had taken on when the change happened
-    bool vanished = false; // Empty: the owner quit or its window was destroyed
-    bool unreadBefore = false; // Empty: a change just before could not be read any more
-};
+using WorkerChange = selection::SelectionChange;
 
 // The clipboard's thread: its own X connection, XFixes notifications of owner changes,
 // throttled and coalesced reads of other clients' content, and the serving of our writes.
@@ -50,7 +39,7 @@ public:
     SelectionWorker& operator=(const SelectionWorker&) = delete;
 
     // False without an X server, and after the connection to it was lost.
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const { return m_handoff.isConnected(); }
 
     // Thread-safe; take effect with the next read.
     void setFetchInterval(std::chrono::milliseconds interval) { m_baseInterval = interval; }
@@ -88,15 +77,13 @@ private:
     std::optional<Clock::time_point> nextDeadline() const;
     std::optional<Clock::time_point> fetchDue() const;
     void wake();
-    void ownershipDecided(quint64 writeId, bool taken);
-    void disconnected();
 
     XcbConnection m_x;
     SelectionReader m_reader;
     SelectionServer m_server;
     ClipboardManagerSelection m_manager;
     Sink m_sink;
-    std::atomic<bool> m_connected { false };
+    selection::WriteHandoff m_handoff;
     int m_wakeFd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
@@ -105,14 +92,6 @@ private:
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
     std::atomic<qint64> m_textLimit { ReadLimits {}.textBytes };
     std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };
-
-    std::mutex m_writesMutex;
-    QList<selection::SelectionOffer> m_writes; // guarded by m_writesMutex
-
-    std::mutex m_ownershipMutex;
-    std::condition_variable m_ownershipDecided;
-    quint64 m_decidedWrite = 0; // guarded by m_ownershipMutex: the latest write decided
-    bool m_decidedTaken = false; // guarded by m_ownershipMutex
 
     // Worker-thread state.
     quint64 m_writesSeen = 0;
