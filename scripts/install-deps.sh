@@ -22,6 +22,8 @@ packages=(
   # the desktop entry's and software-centre description's checks, the Debian package
   desktop-file-utils appstream dpkg-dev file
   adwaita-icon-theme
+  # Qt windows on Wayland (the test clients on the private headless sway)
+  qt6-wayland
 )
 
 missing=()
