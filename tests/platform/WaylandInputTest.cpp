@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace vantor::test {
 namespace {
@@ -166,6 +167,7 @@ TEST_F(WaylandInputTest, ActivatingAWindowBringsItsApplicationToTheFront)
 struct PasteCase {
     const char* name;
     bool terminal;
+    const char* variant; // of the layout the seat's keyboard has, "" for plain US
 };
 
 class WaylandPasteTest : public WaylandInputTest, public ::testing::WithParamInterface<PasteCase> {
@@ -190,6 +192,14 @@ TEST_P(WaylandPasteTest, ThePasteKeystrokeFitsTheFrontApplication)
     const bool terminal = Categorizer::terminalAppIds().contains(workspace().frontmostApplication()->appId);
     EXPECT_EQ(terminal, GetParam().terminal);
 
+    // A seat without a keyboard, as here, lets the environment name the layout. On Dvorak V
+    // lies where US has the full stop, and US's V types K: a fixed key code would send Ctrl+K.
+    std::optional<ScopedEnv> layout;
+    std::optional<ScopedEnv> variant;
+    if (*GetParam().variant) {
+        layout.emplace("XKB_DEFAULT_LAYOUT", QByteArrayLiteral("us"));
+        variant.emplace("XKB_DEFAULT_VARIANT", QByteArray(GetParam().variant));
+    }
     std::unique_ptr<WaylandKeyInjector> keys = WaylandKeyInjector::create(m_connection);
     ASSERT_TRUE(keys && keys->canInject());
     const QString text = QStringLiteral("pasted into %1").arg(QString::fromLatin1(GetParam().name));
@@ -210,8 +220,12 @@ TEST_P(WaylandPasteTest, ThePasteKeystrokeFitsTheFrontApplication)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, WaylandPasteTest,
-                         ::testing::Values(PasteCase{"org.example.Field", false}, PasteCase{"foot", true}),
-                         [](const auto& testParam) { return std::string(testParam.param.terminal ? "Terminal" : "TextField"); });
+                         ::testing::Values(PasteCase{"org.example.Field", false, ""}, PasteCase{"foot", true, ""},
+                                           PasteCase{"org.example.Field", false, "dvorak"}),
+                         [](const auto& testParam) {
+                             return std::string(testParam.param.terminal ? "Terminal" : "TextField")
+                                 + (*testParam.param.variant ? "Dvorak" : "");
+                         });
 
 TEST_F(WaylandInputTest, APasteWaitsUntilItsWindowIsActivatedAgain)
 {
