@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "common/Log.h"
 #include "i18n/Translations.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
@@ -75,13 +76,17 @@ int runApplication(int argc, char** argv)
     // threshold would keep them in the heap for the life of the process.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-    QString problem;
-    const std::unique_ptr<platform::PlatformBackend> backend =
-        platform::createBackend(QProcessEnvironment::systemEnvironment(), &problem);
-    if (!backend) {
-        std::fprintf(stderr, "vantor: %s\n", qPrintable(problem));
+    platform::BackendChoice choice = platform::chooseBackend(QProcessEnvironment::systemEnvironment());
+    if (!choice.backend) {
+        std::fprintf(stderr, "vantor: %s\n", qPrintable(choice.reason));
         return 1;
     }
+    const std::unique_ptr<platform::PlatformBackend> backend = std::move(choice.backend);
+    logLine(QStringLiteral("Vantor: desktop backend %1: %2").arg(backend->name(), choice.reason));
+    // Qt's windows must live on the display the backend serves (a Wayland session served by
+    // X11 draws through XWayland), unless the user said otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !backend->qtPlatform().isEmpty())
+        qputenv("QT_QPA_PLATFORM", backend->qtPlatform());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The panels are small and mostly text: drawn in software they open faster and take a

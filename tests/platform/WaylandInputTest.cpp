@@ -1,7 +1,8 @@
 // The Wayland workspace and key injector against a headless sway: which application is in
 // front by its app_id, and the paste keystroke reaching real clients, a terminal among them.
 #include "ScopedEnv.h"
-#include "WaylandTestSession.h"
+#include "WaylandClient.h"
+#include "WaylandTestDisplay.h"
 
 #include "clipboard/Categorizer.h"
 #include "platform/wayland/WaylandInputConnection.h"
@@ -33,20 +34,33 @@ const QString ownAppId = QStringLiteral("org.example.VantorUnderTest");
 
 class WaylandInputTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_session = new WaylandTestSession; }
-    static void TearDownTestSuite() { delete std::exchange(s_session, nullptr); }
-
     void SetUp() override
     {
-        ASSERT_FALSE(s_session->socket().isEmpty()) << s_session->why().toStdString();
+        VANTOR_REQUIRE_TEST_WAYLAND();
         ASSERT_TRUE(m_data.isValid());
         ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/applications")));
         QGuiApplication::setDesktopFileName(ownAppId);
-        m_connection = std::make_shared<WaylandInputConnection>(QFile::encodeName(s_session->socket()).constData());
+        plugInKeyboard();
+        m_connection = std::make_shared<WaylandInputConnection>(testWaylandDisplay().constData());
         ASSERT_TRUE(m_connection->isConnected());
     }
 
     void TearDown() override { QGuiApplication::setDesktopFileName({}); }
+
+    // The layout variant of the user's keyboard; "" for plain US.
+    virtual const char* userLayoutVariant() const { return ""; }
+
+    void plugInKeyboard()
+    {
+        std::optional<ScopedEnv> layout;
+        std::optional<ScopedEnv> variant;
+        if (*userLayoutVariant()) {
+            layout.emplace("XKB_DEFAULT_LAYOUT", QByteArrayLiteral("us"));
+            variant.emplace("XKB_DEFAULT_VARIANT", QByteArray(userLayoutVariant()));
+        }
+        m_userKeyboard = plugInUserKeyboard();
+        ASSERT_TRUE(m_userKeyboard);
+    }
 
     WaylandWorkspace& workspace()
     {
@@ -65,7 +79,7 @@ protected:
     // A text field on the compositor with `appId`, once it is activated.
     std::unique_ptr<WaylandClient> textField(const QString& appId)
     {
-        auto field = std::make_unique<WaylandClient>(*s_session, testTool(QStringLiteral("vantor-text-field")),
+        auto field = std::make_unique<WaylandClient>(WaylandClient::tool(QStringLiteral("vantor-text-field")),
                                                      QStringList{QStringLiteral("--app-id"), appId});
         EXPECT_TRUE(field->waitForOutput(QStringLiteral("ready"))) << field->output().toStdString();
         return field;
@@ -81,20 +95,15 @@ protected:
             waylandWaitMs);
     }
 
-    bool copy(const QString& text)
-    {
-        return runOnSession(*s_session, QStringLiteral("wl-copy"), {text});
-    }
+    static void copy(const QString& text) { runWaylandClient(QStringLiteral("wl-copy"), {text}); }
 
-    static WaylandTestSession* s_session;
     QTemporaryDir m_data;
     ScopedEnv m_dataHome{"XDG_DATA_HOME", QFile::encodeName(m_data.path())};
     ScopedEnv m_dataDirs{"XDG_DATA_DIRS", QByteArrayLiteral("/nonexistent")};
+    std::unique_ptr<WaylandKeyInjector> m_userKeyboard;
     std::shared_ptr<WaylandInputConnection> m_connection;
     std::unique_ptr<WaylandWorkspace> m_workspace;
 };
-
-WaylandTestSession* WaylandInputTest::s_session = nullptr;
 
 struct AttributionCase {
     const char* appId;
@@ -172,6 +181,8 @@ struct PasteCase {
 
 class WaylandPasteTest : public WaylandInputTest, public ::testing::WithParamInterface<PasteCase> {
 protected:
+    const char* userLayoutVariant() const override { return GetParam().variant; }
+
     // The client in front, and how to see that `text` arrived in it.
     std::unique_ptr<WaylandClient> startClient(const QString& received)
     {
@@ -179,7 +190,7 @@ protected:
             return textField(QStringLiteral("org.example.Field"));
         // Raw and silent: every pasted byte reaches the file at once, as it arrives.
         return std::make_unique<WaylandClient>(
-            *s_session, QStringLiteral("foot"),
+            QStringLiteral("foot"),
             QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("stty raw -echo; exec cat > '%1'").arg(received)});
     }
 };
@@ -192,18 +203,12 @@ TEST_P(WaylandPasteTest, ThePasteKeystrokeFitsTheFrontApplication)
     const bool terminal = Categorizer::terminalAppIds().contains(workspace().frontmostApplication()->appId);
     EXPECT_EQ(terminal, GetParam().terminal);
 
-    // A seat without a keyboard, as here, lets the environment name the layout. On Dvorak V
-    // lies where US has the full stop, and US's V types K: a fixed key code would send Ctrl+K.
-    std::optional<ScopedEnv> layout;
-    std::optional<ScopedEnv> variant;
-    if (*GetParam().variant) {
-        layout.emplace("XKB_DEFAULT_LAYOUT", QByteArrayLiteral("us"));
-        variant.emplace("XKB_DEFAULT_VARIANT", QByteArray(GetParam().variant));
-    }
+    // The injector takes the seat's keymap, the user's keyboard's. On Dvorak V lies where US
+    // has the full stop, and US's V types K: a fixed key code would send Ctrl+K.
     std::unique_ptr<WaylandKeyInjector> keys = WaylandKeyInjector::create(m_connection);
     ASSERT_TRUE(keys && keys->canInject());
     const QString text = QStringLiteral("pasted into %1").arg(QString::fromLatin1(GetParam().name));
-    ASSERT_TRUE(copy(text));
+    copy(text);
     // The first chord of the injector: a fresh virtual keyboard must not lose it.
     ASSERT_TRUE(keys->sendPaste(std::nullopt, terminal));
     if (terminal) {
@@ -233,7 +238,7 @@ TEST_F(WaylandInputTest, APasteWaitsUntilItsWindowIsActivatedAgain)
     ASSERT_TRUE(frontIs(QStringLiteral("org.example.Field")));
     std::unique_ptr<WaylandKeyInjector> keys = WaylandKeyInjector::create(m_connection);
     ASSERT_TRUE(keys);
-    ASSERT_TRUE(copy(QStringLiteral("after the panel")));
+    copy(QStringLiteral("after the panel"));
     // A window of ours (the panel) has the focus when the paste is asked for.
     auto panel = textField(ownAppId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace().activeWindow().isNull()

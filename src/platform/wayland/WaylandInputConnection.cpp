@@ -49,7 +49,7 @@ WaylandInputConnection::WaylandInputConnection(const char* displayName, QObject*
 {
     m_display = wl_display_connect(displayName);
     if (!m_display) {
-        qCWarning(lcPlatform) << "wayland: cannot connect to the compositor; no front application, no typing";
+        qCWarning(lcWayland) << "cannot connect to the compositor; no front application, no typing";
         m_toplevels = std::make_unique<WaylandToplevels>(nullptr, nullptr);
         return;
     }
@@ -62,8 +62,11 @@ WaylandInputConnection::WaylandInputConnection(const char* displayName, QObject*
     m_toplevels = std::make_unique<WaylandToplevels>(m_toplevelManager, m_seat);
     wl_display_roundtrip(m_display);
     wl_display_roundtrip(m_display);
-    qCInfo(lcPlatform) << "wayland: foreign-toplevel" << (m_toplevelManager ? "offered" : "not offered")
-                       << "; virtual keyboard" << (m_keyboardManager ? "offered" : "not offered");
+    if (!m_toplevelManager)
+        qCWarning(lcWayland) << "the compositor tells nothing of other windows (no foreign-toplevel): copies go "
+                                "unattributed and excluded applications cannot be recognised";
+    if (!m_keyboardManager)
+        qCWarning(lcWayland) << "the compositor offers no virtual keyboard: picks are copied only";
     m_notifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &WaylandInputConnection::readEvents);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
@@ -114,7 +117,7 @@ void WaylandInputConnection::reportBrokenConnection()
 {
     if (std::exchange(m_broken, true))
         return;
-    qCWarning(lcPlatform) << "wayland: the connection to the compositor broke; front application frozen, no typing";
+    qCWarning(lcWayland) << "the connection to the compositor broke; front application frozen, no typing";
     m_notifier->setEnabled(false);
 }
 

@@ -102,16 +102,16 @@ WaylandKeyInjector::WaylandKeyInjector(std::shared_ptr<WaylandInputConnection> s
     m_deadline->setSingleShot(true);
     m_deadline->setInterval(targetWaitMs);
     connect(m_deadline, &QTimer::timeout, this, [this] {
-        qCWarning(lcKeyboard) << "wayland: the window to paste into was not activated again; nothing typed";
+        qCWarning(lcWayland) << "the window to paste into was not activated again; nothing typed";
         m_waitingTarget = 0;
         Q_EMIT gaveUp();
     });
     connect(&connection().toplevels(), &WaylandToplevels::activatedChanged, this,
             &WaylandKeyInjector::typeWhenTargetActive);
     m_ready = loadKeymap(connection().seatKeymap());
-    // Keys that reach the compositor together with a new keyboard's keymap are lost (the first
-    // paste of a fresh virtual keyboard never arrived): the round trip returns only once the
-    // compositor has taken the keymap, so even the first paste finds the keyboard ready.
+    // Keys that reach the compositor together with a new virtual keyboard are lost: where the
+    // seat had no keyboard before, clients bind theirs only once it appears. Made now, at
+    // start-up, and not with the first paste, the keyboard is long in place when keys come.
     connection().roundTrip();
 }
 
@@ -126,7 +126,7 @@ bool WaylandKeyInjector::loadKeymap(const QByteArray& keymap)
     const XkbContext context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     const XkbKeymap compiled = context ? compileKeymap(context.get(), keymap) : nullptr;
     if (!compiled) {
-        qCWarning(lcKeyboard) << "wayland: the keyboard layout cannot be read; pastes are copied only";
+        qCWarning(lcWayland) << "the keyboard layout cannot be read; pastes are copied only";
         return false;
     }
     m_keys.control = keyOf(compiled.get(), XKB_KEY_Control_L);
@@ -135,7 +135,7 @@ bool WaylandKeyInjector::loadKeymap(const QByteArray& keymap)
     m_keys.controlMask = maskOf(compiled.get(), XKB_MOD_NAME_CTRL);
     m_keys.shiftMask = maskOf(compiled.get(), XKB_MOD_NAME_SHIFT);
     if (m_keys.control == 0 || m_keys.shift == 0 || m_keys.v == 0 || m_keys.controlMask == 0) {
-        qCWarning(lcKeyboard) << "wayland: the keyboard layout has no V, Control or Shift; pastes are copied only";
+        qCWarning(lcWayland) << "the keyboard layout has no V, Control or Shift; pastes are copied only";
         return false;
     }
     std::unique_ptr<char, decltype(&std::free)> text(
@@ -146,7 +146,7 @@ bool WaylandKeyInjector::loadKeymap(const QByteArray& keymap)
     zwp_virtual_keyboard_v1_keymap(m_keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                    uint32_t(std::strlen(text.get()) + 1));
     close(fd);
-    qCDebug(lcKeyboard) << "wayland: virtual keyboard with" << (keymap.isEmpty() ? "the default" : "the seat's")
+    qCDebug(lcWayland) << "virtual keyboard with" << (keymap.isEmpty() ? "the default" : "the seat's")
                         << "keymap; V is key" << m_keys.v;
     return true;
 }
@@ -200,7 +200,7 @@ void WaylandKeyInjector::type(bool terminal)
     key(m_keys.control, false);
     zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
     connection().flush();
-    qCDebug(lcKeyboard) << "wayland: typed" << (terminal ? "Ctrl+Shift+V" : "Ctrl+V");
+    qCDebug(lcWayland) << "typed" << (terminal ? "Ctrl+Shift+V" : "Ctrl+V");
     Q_EMIT typed();
 }
 

@@ -120,7 +120,7 @@ void WaylandWorkspace::updateFrontmost()
     if (sameApplication(app, m_frontmost))
         return;
     m_frontmost = std::move(app);
-    qCDebug(lcPlatform) << "wayland workspace: front application" << (m_frontmost ? m_frontmost->appId : QStringLiteral("(none)"));
+    qCDebug(lcWayland) << "workspace: front application" << (m_frontmost ? m_frontmost->appId : QStringLiteral("(none)"));
     Q_EMIT applicationActivated(m_frontmost);
 }
 

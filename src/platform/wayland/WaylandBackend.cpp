@@ -1,0 +1,65 @@
+#include "platform/wayland/WaylandBackend.h"
+
+#include "platform/WindowEffects.h"
+#include "platform/Workspace.h"
+#include "platform/sound/CanberraSoundPlayer.h"
+#include "platform/wayland/WaylandGlobals.h"
+#include "platform/wayland/WaylandInputConnection.h"
+#include "platform/wayland/WaylandKeyInjector.h"
+#include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandWorkspace.h"
+
+namespace vantor::platform {
+
+using wayland::WaylandGlobals;
+
+WaylandBackend::WaylandBackend(const QByteArray& displayName)
+    : m_displayName(displayName)
+{
+}
+
+QString WaylandBackend::checkDesktop() const
+{
+    QString error;
+    const std::optional<WaylandGlobals> globals = WaylandGlobals::probe(m_displayName, &error);
+    if (!globals)
+        return error;
+    if (globals->dataControl().isEmpty())
+        return QStringLiteral("the Wayland compositor offers no clipboard manager protocol "
+                              "(neither ext-data-control nor wlr-data-control)");
+    return {};
+}
+
+std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
+{
+    return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);
+}
+
+std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
+{
+    return std::make_unique<WaylandWorkspace>(inputConnection());
+}
+
+std::unique_ptr<KeyInjector> WaylandBackend::createKeyInjector()
+{
+    return WaylandKeyInjector::create(inputConnection());
+}
+
+std::shared_ptr<WaylandInputConnection> WaylandBackend::inputConnection()
+{
+    if (!m_input)
+        m_input = std::make_shared<WaylandInputConnection>(m_displayName.isEmpty() ? nullptr : m_displayName.constData());
+    return m_input;
+}
+
+std::unique_ptr<WindowEffects> WaylandBackend::createWindowEffects()
+{
+    return nullptr;
+}
+
+std::unique_ptr<SoundPlayer> WaylandBackend::createSoundPlayer()
+{
+    return std::make_unique<CanberraSoundPlayer>();
+}
+
+} // namespace vantor::platform
