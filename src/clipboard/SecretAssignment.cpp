@@ -2,8 +2,6 @@
 
 #include "clipboard/TextScan.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <optional>
 
@@ -48,37 +46,36 @@ bool isOneOf(QStringView word, const QStringView (&words)[N])
                        [&](QStringView candidate) { return word.compare(candidate, Qt::CaseInsensitive) == 0; });
 }
 
-// Lower-case words of a key: split at punctuation and where a lower-case letter meets an
-// upper-case one (DB_PASSWORD, clientSecret, x-api-key).
-QStringList words(QStringView key)
+// Calls `visit` with each word of a key: split at punctuation and where a lower-case letter
+// meets an upper-case one (DB_PASSWORD, clientSecret, x-api-key).
+template <typename Visit>
+void forEachWord(QStringView key, Visit visit)
 {
-    QStringList words;
-    QString word;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const QChar c = key[i];
-        const bool boundary = !isAlnum(c) || (isUpper(c) && i > 0 && isLower(key[i - 1]));
-        if (boundary && !word.isEmpty())
-            words << std::exchange(word, QString());
-        if (isAlnum(c))
-            word += c.toLower();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        const bool end = i == key.size();
+        const bool boundary = end || !isAlnum(key[i]) || (isUpper(key[i]) && i > 0 && isLower(key[i - 1]));
+        if (boundary && start >= 0) {
+            visit(key.sliced(start, i - start));
+            start = -1;
+        }
+        if (!end && isAlnum(key[i]) && start < 0)
+            start = i;
     }
-    if (!word.isEmpty())
-        words << word;
-    return words;
 }
 
 bool namesSecret(QStringView key)
 {
-    const QStringList parts = words(key);
-    if (parts.isEmpty() || isOneOf(parts.last(), aboutSecret))
-        return false;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (isOneOf(parts[i], secretWords))
-            return true;
-        if (parts[i] == QLatin1String("key") && i > 0 && isOneOf(parts[i - 1], keyQualifiers))
-            return true;
-    }
-    return false;
+    bool secret = false;
+    QStringView previous;
+    QStringView last;
+    forEachWord(key, [&](QStringView word) {
+        const bool qualifiedKey = word.compare(u"key", Qt::CaseInsensitive) == 0 && isOneOf(previous, keyQualifiers);
+        secret = secret || qualifiedKey || isOneOf(word, secretWords);
+        previous = word;
+        last = word;
+    });
+    return secret && !isOneOf(last, aboutSecret);
 }
 
 QStringView withoutDeclaration(QStringView line)

@@ -124,6 +124,16 @@ constexpr std::array tokenShapes = {
     TokenShape{u"hooks.slack.com/services/T", Charset::WordDot, 0, 0},
 };
 
+bool startsPrefix(QChar c)
+{
+    switch (c.unicode()) {
+    case u'g': case u'x': case u'A': case u's': case u'r': case u'n': case u'p': case u'd': case u'h':
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool bodyHasVariety(QStringView body, bool mixedCase)
 {
     const bool digit = std::any_of(body.begin(), body.end(), isDigit);
@@ -279,9 +289,14 @@ bool SecretRecognizer::holdsWebToken(QStringView text)
 
 bool SecretRecognizer::holdsServiceToken(QStringView text)
 {
-    for (const TokenShape& shape : tokenShapes) {
-        for (qsizetype at = text.indexOf(shape.prefix); at >= 0; at = text.indexOf(shape.prefix, at + 1)) {
-            if (tokenAt(text, at, shape))
+    // One pass over the token starts, each compared with the prefixes that begin with its
+    // first character, rather than a search per prefix.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar first = text[at];
+        if (!startsPrefix(first) || (at > 0 && isTokenChar(text[at - 1]) && first != u'h'))
+            continue;
+        for (const TokenShape& shape : tokenShapes) {
+            if (shape.prefix.front() == first && text.sliced(at).startsWith(shape.prefix) && tokenAt(text, at, shape))
                 return true;
         }
     }

@@ -17,7 +17,7 @@ class SecretRecognizer {
 public:
     // Characters looked at from the start of a text: secrets are copied on their own or in a
     // few lines around them, not at the end of a long document.
-    static constexpr qsizetype scanLimit = 64 * 1024;
+    static constexpr qsizetype scanLimit = 32 * 1024;
 
     // The first of `kinds` (in the order of allCases<SecretKind>) that `text` holds;
     // std::nullopt for everyday text.

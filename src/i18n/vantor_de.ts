@@ -149,6 +149,34 @@ Was du kopierst, erscheint hier.</translation>
         <translation>Der Verlauf kann nicht gespeichert werden.
 %1</translation>
     </message>
+    <message id="toast.secretSkipped.privateKey">
+        <source>Not saved: looks like a private key</source>
+        <translation>Nicht gespeichert: sieht aus wie ein privater Schlüssel</translation>
+    </message>
+    <message id="toast.secretSkipped.webToken">
+        <source>Not saved: looks like a sign-in token</source>
+        <translation>Nicht gespeichert: sieht aus wie ein Anmelde-Token</translation>
+    </message>
+    <message id="toast.secretSkipped.serviceToken">
+        <source>Not saved: looks like an access token</source>
+        <translation>Nicht gespeichert: sieht aus wie ein Zugangs-Token</translation>
+    </message>
+    <message id="toast.secretSkipped.passwordUrl">
+        <source>Not saved: looks like an address with a password</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Adresse mit Passwort</translation>
+    </message>
+    <message id="toast.secretSkipped.secretAssignment">
+        <source>Not saved: looks like a password setting</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Einstellung mit Passwort</translation>
+    </message>
+    <message id="toast.secretSkipped.cardNumber">
+        <source>Not saved: looks like a card number</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Kartennummer</translation>
+    </message>
+    <message id="toast.saveAnyway">
+        <source>Save anyway</source>
+        <translation>Trotzdem speichern</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Kopien werden nicht gespeichert: Der Verlauf kann nicht geschrieben werden</translation>

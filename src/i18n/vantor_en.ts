@@ -149,6 +149,34 @@ What you copy shows up here.</translation>
         <translation>The history cannot be written.
 %1</translation>
     </message>
+    <message id="toast.secretSkipped.privateKey">
+        <source>Not saved: looks like a private key</source>
+        <translation>Not saved: looks like a private key</translation>
+    </message>
+    <message id="toast.secretSkipped.webToken">
+        <source>Not saved: looks like a sign-in token</source>
+        <translation>Not saved: looks like a sign-in token</translation>
+    </message>
+    <message id="toast.secretSkipped.serviceToken">
+        <source>Not saved: looks like an access token</source>
+        <translation>Not saved: looks like an access token</translation>
+    </message>
+    <message id="toast.secretSkipped.passwordUrl">
+        <source>Not saved: looks like an address with a password</source>
+        <translation>Not saved: looks like an address with a password</translation>
+    </message>
+    <message id="toast.secretSkipped.secretAssignment">
+        <source>Not saved: looks like a password setting</source>
+        <translation>Not saved: looks like a password setting</translation>
+    </message>
+    <message id="toast.secretSkipped.cardNumber">
+        <source>Not saved: looks like a card number</source>
+        <translation>Not saved: looks like a card number</translation>
+    </message>
+    <message id="toast.saveAnyway">
+        <source>Save anyway</source>
+        <translation>Save anyway</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Copies are not being saved: the history cannot be written</translation>
