@@ -525,6 +525,42 @@ um sie griffbereit zu haben</translation>
         <source>Always</source>
         <translation>Immer</translation>
     </message>
+    <message id="settings.section.secrets">
+        <source>Secrets without a hint</source>
+        <translation>Geheimnisse ohne Kennzeichnung</translation>
+    </message>
+    <message id="settings.secrets.recognize">
+        <source>Skip copies that look like secrets</source>
+        <translation>Kopien überspringen, die wie Geheimnisse aussehen</translation>
+    </message>
+    <message id="settings.secrets.privateKey">
+        <source>Private keys</source>
+        <translation>Private Schlüssel</translation>
+    </message>
+    <message id="settings.secrets.webToken">
+        <source>Sign-in tokens (JWT)</source>
+        <translation>Anmelde-Tokens (JWT)</translation>
+    </message>
+    <message id="settings.secrets.serviceToken">
+        <source>Access tokens of known services</source>
+        <translation>Zugangs-Tokens bekannter Dienste</translation>
+    </message>
+    <message id="settings.secrets.passwordUrl">
+        <source>Addresses with a password</source>
+        <translation>Adressen mit Passwort</translation>
+    </message>
+    <message id="settings.secrets.secretAssignment">
+        <source>Password and key settings</source>
+        <translation>Einstellungen mit Passwort oder Schlüssel</translation>
+    </message>
+    <message id="settings.secrets.cardNumber">
+        <source>Card numbers</source>
+        <translation>Kartennummern</translation>
+    </message>
+    <message id="settings.secrets.note">
+        <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
+        <translation>Geprüft auf diesem Rechner, bevor etwas geschrieben wird; eine übersprungene Kopie bleibt in der Zwischenablage.</translation>
+    </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>
         <translation>Ignorierte Anwendungen</translation>

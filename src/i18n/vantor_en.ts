@@ -525,6 +525,42 @@ to keep them at hand</translation>
         <source>Always</source>
         <translation>Always</translation>
     </message>
+    <message id="settings.section.secrets">
+        <source>Secrets without a hint</source>
+        <translation>Secrets without a hint</translation>
+    </message>
+    <message id="settings.secrets.recognize">
+        <source>Skip copies that look like secrets</source>
+        <translation>Skip copies that look like secrets</translation>
+    </message>
+    <message id="settings.secrets.privateKey">
+        <source>Private keys</source>
+        <translation>Private keys</translation>
+    </message>
+    <message id="settings.secrets.webToken">
+        <source>Sign-in tokens (JWT)</source>
+        <translation>Sign-in tokens (JWT)</translation>
+    </message>
+    <message id="settings.secrets.serviceToken">
+        <source>Access tokens of known services</source>
+        <translation>Access tokens of known services</translation>
+    </message>
+    <message id="settings.secrets.passwordUrl">
+        <source>Addresses with a password</source>
+        <translation>Addresses with a password</translation>
+    </message>
+    <message id="settings.secrets.secretAssignment">
+        <source>Password and key settings</source>
+        <translation>Password and key settings</translation>
+    </message>
+    <message id="settings.secrets.cardNumber">
+        <source>Card numbers</source>
+        <translation>Card numbers</translation>
+    </message>
+    <message id="settings.secrets.note">
+        <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
+        <translation>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</translation>
+    </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>
         <translation>Ignored applications</translation>
