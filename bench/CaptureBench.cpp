@@ -6,11 +6,14 @@
 //     file; the longest main-thread stall and the peak resident memory while each is handled
 //   - idle CPU and wake-ups per second of every thread over 60 s, and resident memory,
 //     with 500 clips in the history
+//   - what telling secrets by their content adds to the capture of a 2 MiB text (p50/p99),
+//     for texts that make each of its scans work hardest
 // The application's main thread is probed with D-Bus calls it answers itself; a slow
 // answer is a stalled event loop.
 
 #include "BenchSupport.h"
 #include "clipboard/ClipStore.h"
+#include "clipboard/SecretRecognizer.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -316,11 +319,45 @@ void measureCopy(const char* what, QMimeData* mime, bool marker, const QString& 
 
 } // namespace
 
+// 2 MiB texts without a secret: prose, settings lines, digit groups, base64, token-like words.
+QList<std::pair<const char*, QString>> recognitionTexts()
+{
+    constexpr qsizetype size = 2 * 1024 * 1024;
+    const auto filled = [](const QString& unit) { return unit.repeated(size / unit.size() + 1).left(size); };
+    return {
+        {"prose", filled(QStringLiteral("Please reset your password before Friday, the token expires. "))},
+        {"settings lines", filled(QStringLiteral("PASSWORD_MIN_LENGTH=12\nTOKEN_URL=https://a.example/t?x=1\n"))},
+        {"digit groups", filled(QStringLiteral("4111 1111 1111 1112 "))},
+        {"base64", filled(QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9Qz0AEYBxVSF"))},
+        {"token-like words", filled(QStringLiteral("sk-a ghp_b AKIAABCDEFGH eyJhb.x.y ://u@h "))},
+    };
+}
+
+void measureRecognition(bool quick)
+{
+    const int rounds = quick ? 50 : 500;
+    for (const auto& [what, text] : recognitionTexts()) {
+        QList<double> times;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto kind = vantor::SecretRecognizer::recognize(text, vantor::allCases<vantor::SecretKind>());
+            times.append(double(timer.nsecsElapsed()) / 1e6);
+            if (kind)
+                std::printf("secret recognition: the %s text was taken for a secret\n", what);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("secret recognition of a 2 MiB text (%s): p50 %.3f ms, p99 %.3f ms  (goal p99 <= 1 ms)\n", what,
+                    times[times.size() / 2], times[qsizetype(0.99 * double(times.size() - 1))]);
+    }
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString vantor = QStringLiteral(VANTOR_BINARY);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    measureRecognition(quick);
     QTemporaryDir dir;
     const QString dataDir = dir.path() + QStringLiteral("/data");
     const QString database = dataDir + QStringLiteral("/history.sqlite");

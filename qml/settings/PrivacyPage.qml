@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Vantor
 
-// The applications whose copies are never recorded.
+// The applications whose copies are never recorded, and the secrets told by their content.
 ColumnLayout {
     id: privacyPage
 
@@ -71,5 +71,41 @@ ColumnLayout {
             visible: !privacyPage.model.frontApplicationKnown
             text: qsTrId("settings.excluded.frontUnknown")
         }
+    }
+
+    SettingsSection {
+        title: qsTrId("settings.section.secrets")
+        SettingsRow {
+            label: qsTrId("settings.secrets.recognize")
+            SettingsSwitch {
+                objectName: "recognizeSecrets"
+                accessibleName: qsTrId("settings.secrets.recognize")
+                checked: privacyPage.model.recognizeSecrets
+                onToggled: (on) => privacyPage.model.recognizeSecrets = on
+            }
+        }
+        Repeater {
+            model: [
+                { kind: "privateKey", label: qsTrId("settings.secrets.privateKey") },
+                { kind: "webToken", label: qsTrId("settings.secrets.webToken") },
+                { kind: "serviceToken", label: qsTrId("settings.secrets.serviceToken") },
+                { kind: "passwordUrl", label: qsTrId("settings.secrets.passwordUrl") },
+                { kind: "secretAssignment", label: qsTrId("settings.secrets.secretAssignment") },
+                { kind: "cardNumber", label: qsTrId("settings.secrets.cardNumber") }
+            ]
+            delegate: SettingsRow {
+                id: kindRow
+                required property var modelData
+                label: kindRow.modelData.label
+                enabled: privacyPage.model.recognizeSecrets
+                SettingsSwitch {
+                    objectName: "secretKind_" + kindRow.modelData.kind
+                    accessibleName: kindRow.modelData.label
+                    checked: !privacyPage.model.secretKindsOff.includes(kindRow.modelData.kind)
+                    onToggled: (on) => privacyPage.model.setSecretKindRecognized(kindRow.modelData.kind, on)
+                }
+            }
+        }
+        Footnote { text: qsTrId("settings.secrets.note") }
     }
 }

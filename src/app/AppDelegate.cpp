@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PasteService.h"
+#include "app/SecretNotice.h"
 #include "clipboard/ClipHistory.h"
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
@@ -85,6 +86,7 @@ bool AppDelegate::start(QString* error)
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_store, *m_platform.pasteboard, *m_platform.workspace,
         [settings] { return settings->excludedAppBundleIDs(); }, &platform::convertToPng);
+    followSecretSettings();
     m_writer = std::make_unique<ClipboardWriter>(*m_history, *m_monitor, *m_platform.pasteboard);
     m_tabs = std::make_unique<PanelTabs>(*m_history);
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
@@ -109,6 +111,7 @@ bool AppDelegate::start(QString* error)
     createTopPanel();
     createFloatingPanel();
     createToastsAndPasting();
+    wireSecretNotice();
     createSettingsWindow();
     wireShelf();
 
@@ -390,6 +393,27 @@ void AppDelegate::createToastsAndPasting()
     connect(m_pasteService.get(), &PasteService::notice, this, &AppDelegate::showToast);
     connect(m_router.get(), &PanelRouter::pasteRequested, m_pasteService.get(), &PasteService::paste);
     connect(m_router.get(), &PanelRouter::copyRequested, m_pasteService.get(), &PasteService::copyOnly);
+}
+
+void AppDelegate::followSecretSettings()
+{
+    ClipboardMonitor* monitor = m_monitor.get();
+    AppSettings* settings = m_settings.get();
+    monitor->setRecognizedSecretKinds(settings->recognizedSecretKinds());
+    connect(settings, &AppSettings::changed, monitor, [monitor, settings](const QString& key) {
+        if (key == SettingsKey::recognizeSecrets || key == SettingsKey::secretKindsNotRecognized)
+            monitor->setRecognizedSecretKinds(settings->recognizedSecretKinds());
+    });
+}
+
+void AppDelegate::wireSecretNotice()
+{
+    ToastController* toasts = m_toastController.get();
+    if (!toasts)
+        return;
+    connect(m_monitor.get(), &ClipboardMonitor::secretSkipped, toasts,
+            [toasts](SecretKind kind) { toasts->show(secretSkippedNotice(kind), saveSkippedSecretAction()); });
+    connect(toasts, &ToastController::actionTriggered, m_monitor.get(), &ClipboardMonitor::storeSkippedSecret);
 }
 
 void AppDelegate::startKeyboard()

@@ -127,6 +127,8 @@ private:
     bool createShelf(QString* error);
     void wireShelf();
     void createToastsAndPasting();
+    void followSecretSettings();
+    void wireSecretNotice();
     void createViews();
     void createFloatingPanel();
     void createTopPanel();

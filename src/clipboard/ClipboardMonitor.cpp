@@ -2,6 +2,7 @@
 
 #include "clipboard/Categorizer.h"
 #include "clipboard/ClipStore.h"
+#include "clipboard/SecretRecognizer.h"
 #include "common/Log.h"
 #include "platform/FileUrl.h"
 #include "platform/Locations.h"
@@ -102,6 +103,7 @@ void ClipboardMonitor::processChange()
     if (changeCount == m_lastChangeCount)
         return;
     m_lastChangeCount = changeCount;
+    m_skippedSecret.reset();
     // Neither our own writes nor secrets nor transient content. Our own writes are recognised
     // by their owner, not by their timing: a copy another application makes right after a
     // paste is recorded.
@@ -206,6 +208,27 @@ void ClipboardMonitor::storeText(const QString& text, const Source& source)
         skipOversized({ platform::SkippedPayload::Kind::Text, utf8Length });
         return;
     }
+    // Judged before anything is written: a secret leaves no row, no file and no trace in
+    // the database's journal.
+    if (const std::optional<SecretKind> kind = SecretRecognizer::recognize(text, m_secretKinds)) {
+        m_skippedSecret = SkippedSecret{text, source, m_lastChangeCount};
+        Q_EMIT secretSkipped(*kind);
+        return;
+    }
+    insertText(text, source, m_lastChangeCount);
+}
+
+bool ClipboardMonitor::storeSkippedSecret()
+{
+    if (!m_skippedSecret)
+        return false;
+    const SkippedSecret skipped = *std::exchange(m_skippedSecret, std::nullopt);
+    insertText(skipped.text, skipped.source, skipped.changeCount);
+    return true;
+}
+
+void ClipboardMonitor::insertText(const QString& text, const Source& source, qint64 changeCount)
+{
     ClipItem item;
     item.category = Categorizer::categorize(text, source.bundleID);
     item.text = text;
@@ -213,7 +236,7 @@ void ClipboardMonitor::storeText(const QString& text, const Source& source)
     item.sourceAppName = source.appName;
     item.createdAt = source.capturedAt;
     try {
-        deliver(m_store.insert(item), m_lastChangeCount);
+        deliver(m_store.insert(item), changeCount);
     } catch (const StoreError& error) {
         logLine(QStringLiteral("Vantor: Eintrag konnte nicht gespeichert werden: ") + error.message());
         setStoreProblem(error.message());

@@ -3,6 +3,7 @@
 #include "clipboard/ClipItem.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
+#include "settings/SettingTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,8 +19,8 @@ namespace vantor {
 class ClipStore;
 
 // Turns changes of the system clipboard into clips: handles each change as the clipboard
-// announces it, skips content that is secret, transient, excluded or our own, attributes the
-// rest to an application and stores it. Images are converted, hashed and written off the
+// announces it, skips content that is secret (hinted, or told by its content), transient,
+// excluded or our own, attributes the rest to an application and stores it. Images are converted, hashed and written off the
 // main thread.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
@@ -54,6 +55,13 @@ public:
     // again when that content's owner quits.
     QList<ClipItem> recordedFrom(qint64 changeCount) const;
 
+    // The kinds of secret that texts are checked for before they are stored; all of them
+    // until set. An empty list stores texts unchecked.
+    void setRecognizedSecretKinds(const QList<SecretKind>& kinds) { m_secretKinds = kinds; }
+    // Stores the text that was last skipped as a secret, as if it had not looked like one;
+    // false when there is none (stored already, or the clipboard changed since).
+    bool storeSkippedSecret();
+
     // Why the latest copy could not be stored; empty while copies are stored.
     QString storeProblem() const { return m_storeProblem; }
 
@@ -69,6 +77,9 @@ Q_SIGNALS:
     // that clip) from the content of `changeCount`; images arrive after their change. On the
     // main thread.
     void recorded(qint64 changeCount, const vantor::ClipItem& clip);
+    // A copied text looked like a secret of `kind` and was not stored; storeSkippedSecret()
+    // stores it all the same until the clipboard changes.
+    void secretSkipped(vantor::SecretKind kind);
 
 private:
     struct Source {
@@ -82,6 +93,7 @@ private:
     Source attribute(const std::optional<platform::RunningApplication>& app) const;
     bool storeFiles(const QList<QUrl>& urls, const Source& source);
     void storeText(const QString& text, const Source& source);
+    void insertText(const QString& text, const Source& source, qint64 changeCount);
     void skipOversized(const platform::SkippedPayload& skipped);
     void storeImageOffMain(const QByteArray& data, const QString& mimeType, const Source& source);
     void deliver(const ClipItem& stored, qint64 changeCount);
@@ -101,6 +113,16 @@ private:
     QDateTime m_frontmostSince;
     bool m_started = false;
     QString m_storeProblem;
+    QList<SecretKind> m_secretKinds = allCases<SecretKind>();
+
+    // The text skipped as a secret, held in memory only, until it is stored all the same or
+    // the clipboard changes.
+    struct SkippedSecret {
+        QString text;
+        Source source;
+        qint64 changeCount = 0;
+    };
+    std::optional<SkippedSecret> m_skippedSecret;
 
     // The clips this monitor stored from the newest change it recorded, and that change.
     QList<ClipItem> m_newestRecorded;

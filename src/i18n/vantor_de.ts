@@ -157,6 +157,34 @@ Was du kopierst, erscheint hier.</translation>
         <translation>Der Verlauf kann nicht gespeichert werden.
 %1</translation>
     </message>
+    <message id="toast.secretSkipped.privateKey">
+        <source>Not saved: looks like a private key</source>
+        <translation>Nicht gespeichert: sieht aus wie ein privater Schlüssel</translation>
+    </message>
+    <message id="toast.secretSkipped.webToken">
+        <source>Not saved: looks like a sign-in token</source>
+        <translation>Nicht gespeichert: sieht aus wie ein Anmelde-Token</translation>
+    </message>
+    <message id="toast.secretSkipped.serviceToken">
+        <source>Not saved: looks like an access token</source>
+        <translation>Nicht gespeichert: sieht aus wie ein Zugangs-Token</translation>
+    </message>
+    <message id="toast.secretSkipped.passwordUrl">
+        <source>Not saved: looks like an address with a password</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Adresse mit Passwort</translation>
+    </message>
+    <message id="toast.secretSkipped.secretAssignment">
+        <source>Not saved: looks like a password setting</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Einstellung mit Passwort</translation>
+    </message>
+    <message id="toast.secretSkipped.cardNumber">
+        <source>Not saved: looks like a card number</source>
+        <translation>Nicht gespeichert: sieht aus wie eine Kartennummer</translation>
+    </message>
+    <message id="toast.saveAnyway">
+        <source>Save anyway</source>
+        <translation>Trotzdem speichern</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Kopien werden nicht gespeichert: Der Verlauf kann nicht geschrieben werden</translation>
@@ -504,6 +532,42 @@ um sie griffbereit zu haben</translation>
     <message id="settings.duration.unlimited">
         <source>Always</source>
         <translation>Immer</translation>
+    </message>
+    <message id="settings.section.secrets">
+        <source>Secrets without a hint</source>
+        <translation>Geheimnisse ohne Kennzeichnung</translation>
+    </message>
+    <message id="settings.secrets.recognize">
+        <source>Skip copies that look like secrets</source>
+        <translation>Kopien überspringen, die wie Geheimnisse aussehen</translation>
+    </message>
+    <message id="settings.secrets.privateKey">
+        <source>Private keys</source>
+        <translation>Private Schlüssel</translation>
+    </message>
+    <message id="settings.secrets.webToken">
+        <source>Sign-in tokens (JWT)</source>
+        <translation>Anmelde-Tokens (JWT)</translation>
+    </message>
+    <message id="settings.secrets.serviceToken">
+        <source>Access tokens of known services</source>
+        <translation>Zugangs-Tokens bekannter Dienste</translation>
+    </message>
+    <message id="settings.secrets.passwordUrl">
+        <source>Addresses with a password</source>
+        <translation>Adressen mit Passwort</translation>
+    </message>
+    <message id="settings.secrets.secretAssignment">
+        <source>Password and key settings</source>
+        <translation>Einstellungen mit Passwort oder Schlüssel</translation>
+    </message>
+    <message id="settings.secrets.cardNumber">
+        <source>Card numbers</source>
+        <translation>Kartennummern</translation>
+    </message>
+    <message id="settings.secrets.note">
+        <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
+        <translation>Geprüft auf diesem Rechner, bevor etwas geschrieben wird; eine übersprungene Kopie bleibt in der Zwischenablage.</translation>
     </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>

@@ -157,6 +157,34 @@ What you copy shows up here.</translation>
         <translation>The history cannot be written.
 %1</translation>
     </message>
+    <message id="toast.secretSkipped.privateKey">
+        <source>Not saved: looks like a private key</source>
+        <translation>Not saved: looks like a private key</translation>
+    </message>
+    <message id="toast.secretSkipped.webToken">
+        <source>Not saved: looks like a sign-in token</source>
+        <translation>Not saved: looks like a sign-in token</translation>
+    </message>
+    <message id="toast.secretSkipped.serviceToken">
+        <source>Not saved: looks like an access token</source>
+        <translation>Not saved: looks like an access token</translation>
+    </message>
+    <message id="toast.secretSkipped.passwordUrl">
+        <source>Not saved: looks like an address with a password</source>
+        <translation>Not saved: looks like an address with a password</translation>
+    </message>
+    <message id="toast.secretSkipped.secretAssignment">
+        <source>Not saved: looks like a password setting</source>
+        <translation>Not saved: looks like a password setting</translation>
+    </message>
+    <message id="toast.secretSkipped.cardNumber">
+        <source>Not saved: looks like a card number</source>
+        <translation>Not saved: looks like a card number</translation>
+    </message>
+    <message id="toast.saveAnyway">
+        <source>Save anyway</source>
+        <translation>Save anyway</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Copies are not being saved: the history cannot be written</translation>
@@ -504,6 +532,42 @@ to keep them at hand</translation>
     <message id="settings.duration.unlimited">
         <source>Always</source>
         <translation>Always</translation>
+    </message>
+    <message id="settings.section.secrets">
+        <source>Secrets without a hint</source>
+        <translation>Secrets without a hint</translation>
+    </message>
+    <message id="settings.secrets.recognize">
+        <source>Skip copies that look like secrets</source>
+        <translation>Skip copies that look like secrets</translation>
+    </message>
+    <message id="settings.secrets.privateKey">
+        <source>Private keys</source>
+        <translation>Private keys</translation>
+    </message>
+    <message id="settings.secrets.webToken">
+        <source>Sign-in tokens (JWT)</source>
+        <translation>Sign-in tokens (JWT)</translation>
+    </message>
+    <message id="settings.secrets.serviceToken">
+        <source>Access tokens of known services</source>
+        <translation>Access tokens of known services</translation>
+    </message>
+    <message id="settings.secrets.passwordUrl">
+        <source>Addresses with a password</source>
+        <translation>Addresses with a password</translation>
+    </message>
+    <message id="settings.secrets.secretAssignment">
+        <source>Password and key settings</source>
+        <translation>Password and key settings</translation>
+    </message>
+    <message id="settings.secrets.cardNumber">
+        <source>Card numbers</source>
+        <translation>Card numbers</translation>
+    </message>
+    <message id="settings.secrets.note">
+        <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
+        <translation>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</translation>
     </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>

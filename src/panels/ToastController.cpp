@@ -16,6 +16,7 @@ ToastController::ToastController(QQmlEngine& engine, platform::WindowEffects& ef
     : QObject(parent), m_engine(engine), m_effects(effects), m_workspace(workspace), m_reducedMotion(reducedMotion),
       m_scheduler(schedulerOrOwn(scheduler, m_ownScheduler))
 {
+    connect(&m_state, &ToastState::actionTriggered, this, &ToastController::takeAction);
 }
 
 ToastController::~ToastController()
@@ -31,6 +32,11 @@ QScreen* ToastController::activeScreen() const
 
 void ToastController::show(const QString& message)
 {
+    show(message, QString());
+}
+
+void ToastController::show(const QString& message, const QString& actionLabel)
+{
     QScreen* screen = activeScreen();
     if (!m_panel)
         createPanel();
@@ -43,13 +49,27 @@ void ToastController::show(const QString& message)
         const QPoint origin(frame.x() + frame.width() / 2 - windowSize.width() / 2, frame.y() + topOffset);
         m_panel->place(QRect(origin, windowSize));
     }
+    m_panel->setIgnoresMouseEvents(actionLabel.isEmpty());
     m_panel->show();
     m_panel->raise();
     m_state.setMessage(message);
+    m_state.setActionLabel(actionLabel);
+    m_actionOffered = !actionLabel.isEmpty();
     m_state.setVisible(true, m_reducedMotion.isOn());
     if (m_hideTask)
         m_scheduler.cancel(*m_hideTask);
-    m_hideTask = m_scheduler.runAfter(visibleTime, [this] { fadeOut(); });
+    m_hideTask = m_scheduler.runAfter(actionLabel.isEmpty() ? visibleTime : actionVisibleTime, [this] { fadeOut(); });
+}
+
+void ToastController::takeAction()
+{
+    // Once per toast: the toast goes at once and its action with it.
+    if (!m_actionOffered)
+        return;
+    if (m_hideTask)
+        m_scheduler.cancel(*m_hideTask);
+    fadeOut();
+    Q_EMIT actionTriggered();
 }
 
 void ToastController::createPanel()
@@ -66,6 +86,9 @@ void ToastController::createPanel()
 
 void ToastController::fadeOut()
 {
+    // A fading toast offers nothing any more.
+    m_actionOffered = false;
+    m_panel->setIgnoresMouseEvents(true);
     m_state.setVisible(false, m_reducedMotion.isOn());
     m_hideTask = m_scheduler.runAfter(fadeOutTime, [this] { orderOut(); });
 }

@@ -10,6 +10,20 @@ void ToastState::setMessage(const QString& message)
     Q_EMIT messageChanged();
 }
 
+void ToastState::setActionLabel(const QString& label)
+{
+    if (label == m_actionLabel)
+        return;
+    m_actionLabel = label;
+    Q_EMIT actionLabelChanged();
+}
+
+void ToastState::triggerAction()
+{
+    if (!m_actionLabel.isEmpty())
+        Q_EMIT actionTriggered();
+}
+
 void ToastState::setVisible(bool visible, bool reducedMotion)
 {
     if (reducedMotion != m_reducedMotion) {

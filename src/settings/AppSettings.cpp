@@ -131,6 +131,46 @@ bool AppSettings::setExcludedAppBundleIDs(const QStringList& appIds)
     return m_store.set(SettingsKey::excludedAppBundleIDs, appIds);
 }
 
+bool AppSettings::recognizeSecrets() const
+{
+    return strictBool(SettingsKey::recognizeSecrets, true);
+}
+
+bool AppSettings::setRecognizeSecrets(bool enabled)
+{
+    return m_store.set(SettingsKey::recognizeSecrets, enabled);
+}
+
+QList<SecretKind> AppSettings::secretKindsNotRecognized() const
+{
+    const auto stored = m_store.value(SettingsKey::secretKindsNotRecognized);
+    const QStringList* names = stored ? std::get_if<QStringList>(&*stored) : nullptr;
+    QList<SecretKind> kinds;
+    for (const QString& name : names ? *names : QStringList()) {
+        if (const std::optional<SecretKind> kind = fromRaw<SecretKind>(name))
+            kinds.append(*kind);
+    }
+    return kinds;
+}
+
+bool AppSettings::setSecretKindsNotRecognized(const QList<SecretKind>& kinds)
+{
+    QStringList names;
+    for (SecretKind kind : kinds)
+        names.append(rawValue(kind));
+    return m_store.set(SettingsKey::secretKindsNotRecognized, names);
+}
+
+QList<SecretKind> AppSettings::recognizedSecretKinds() const
+{
+    if (!recognizeSecrets())
+        return {};
+    QList<SecretKind> kinds = allCases<SecretKind>();
+    for (SecretKind off : secretKindsNotRecognized())
+        kinds.removeAll(off);
+    return kinds;
+}
+
 bool AppSettings::soundOnPaste() const
 {
     return strictBool(SettingsKey::soundOnPaste, true);

@@ -22,6 +22,8 @@ inline constexpr QLatin1String notchActive{"notchActive"};
 inline constexpr QLatin1String pasteBehavior{"pasteBehavior"};
 inline constexpr QLatin1String historyDuration{"historyDuration"};
 inline constexpr QLatin1String excludedAppBundleIDs{"excludedAppBundleIDs"};
+inline constexpr QLatin1String recognizeSecrets{"recognizeSecrets"};
+inline constexpr QLatin1String secretKindsNotRecognized{"secretKindsNotRecognized"};
 inline constexpr QLatin1String soundOnPaste{"soundOnPaste"};
 inline constexpr QLatin1String hapticsOnPaste{"hapticsOnPaste"};
 inline constexpr QLatin1String panelSize{"panelSize"};
@@ -80,6 +82,17 @@ public:
     // is stored.
     QStringList excludedAppBundleIDs() const;
     bool setExcludedAppBundleIDs(const QStringList& appIds);
+
+    // Whether copied texts are checked for secrets that carry no hint: true unless a
+    // Boolean false is stored.
+    bool recognizeSecrets() const;
+    bool setRecognizeSecrets(bool enabled);
+    // The kinds of secret turned off one by one; the raw values stored that name no kind
+    // are passed over.
+    QList<SecretKind> secretKindsNotRecognized() const;
+    bool setSecretKindsNotRecognized(const QList<SecretKind>& kinds);
+    // What copied texts are checked for: every kind not turned off, none when recognition is off.
+    QList<SecretKind> recognizedSecretKinds() const;
 
     // True unless a Boolean false is stored.
     bool soundOnPaste() const;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -69,6 +70,22 @@ bool isAppIdList(const SettingValue& value)
     return true;
 }
 
+bool isSecretKindList(const SettingValue& value)
+{
+    const QStringList* names = std::get_if<QStringList>(&value);
+    return names && std::all_of(names->begin(), names->end(), [](const QString& name) {
+        return fromRaw<SecretKind>(name).has_value();
+    });
+}
+
+QString secretKindsText(const AppSettings& settings)
+{
+    QStringList names;
+    for (SecretKind kind : settings.secretKindsNotRecognized())
+        names << rawValue(kind);
+    return names.join(QLatin1Char(','));
+}
+
 bool isKeyCode(const SettingValue& value)
 {
     const qint64* code = std::get_if<qint64>(&value);
@@ -121,6 +138,12 @@ const QList<Entry>& entries()
         {{SettingsKey::excludedAppBundleIDs,
           QStringLiteral("application ids separated by commas (e.g. firefox,org.gnome.Terminal), or nothing")},
          isAppIdList, [](const K& s) -> QString { return s.excludedAppBundleIDs().join(QLatin1Char(',')); }},
+        {{SettingsKey::recognizeSecrets, boolean}, isBool,
+         [](const K& s) -> QString { return boolText(s.recognizeSecrets()); }},
+        {{SettingsKey::secretKindsNotRecognized,
+          QStringLiteral("kinds of secret separated by commas, or nothing; kinds: ")
+              + casesText<SecretKind>().mid(QStringLiteral("one of: ").size())},
+         isSecretKindList, secretKindsText},
         {{SettingsKey::soundOnPaste, boolean}, isBool, [](const K& s) -> QString { return boolText(s.soundOnPaste()); }},
         {{SettingsKey::panelSize, casesText<PanelSize>()}, isCase<PanelSize>,
          [](const K& s) -> QString { return rawValue(s.panelSize()); }},
@@ -150,7 +173,7 @@ std::optional<SettingValue> typed(const QString& key, const QString& text)
 {
     bool ok = false;
     if (key == SettingsKey::notchActive || key == SettingsKey::soundOnPaste
-        || key == SettingsKey::automaticUpdateChecks) {
+        || key == SettingsKey::automaticUpdateChecks || key == SettingsKey::recognizeSecrets) {
         if (text == QLatin1String("true"))
             return true;
         if (text == QLatin1String("false"))
@@ -170,7 +193,7 @@ std::optional<SettingValue> typed(const QString& key, const QString& text)
         const double value = text.toDouble(&ok);
         return ok && std::isfinite(value) ? std::optional<SettingValue>(value) : std::nullopt;
     }
-    if (key == SettingsKey::excludedAppBundleIDs)
+    if (key == SettingsKey::excludedAppBundleIDs || key == SettingsKey::secretKindsNotRecognized)
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
     return text;
 }

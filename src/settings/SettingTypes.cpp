@@ -57,6 +57,20 @@ QString rawValue(HistoryDuration duration)
     return {};
 }
 
+QString rawValue(SecretKind kind)
+{
+    switch (kind) {
+    case SecretKind::PrivateKey: return QStringLiteral("privateKey");
+    case SecretKind::WebToken: return QStringLiteral("webToken");
+    case SecretKind::ServiceToken: return QStringLiteral("serviceToken");
+    case SecretKind::PasswordUrl: return QStringLiteral("passwordUrl");
+    case SecretKind::SecretAssignment: return QStringLiteral("secretAssignment");
+    case SecretKind::CardNumber: return QStringLiteral("cardNumber");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 template <>
 const QList<HotkeyChoice>& allCases<HotkeyChoice>()
 {
@@ -91,6 +105,15 @@ const QList<HistoryDuration>& allCases<HistoryDuration>()
 {
     static const QList<HistoryDuration> all = {HistoryDuration::Day, HistoryDuration::Week,
                                                HistoryDuration::Month, HistoryDuration::Unlimited};
+    return all;
+}
+
+template <>
+const QList<SecretKind>& allCases<SecretKind>()
+{
+    static const QList<SecretKind> all = {SecretKind::PrivateKey,  SecretKind::WebToken,
+                                          SecretKind::ServiceToken, SecretKind::PasswordUrl,
+                                          SecretKind::SecretAssignment, SecretKind::CardNumber};
     return all;
 }
 

@@ -37,6 +37,10 @@ Q_ENUM_NS(PasteBehavior)
 enum class HistoryDuration { Day, Week, Month, Unlimited };
 Q_ENUM_NS(HistoryDuration)
 
+// The kinds of secret recognised by their content in copies that carry no secret hint.
+enum class SecretKind { PrivateKey, WebToken, ServiceToken, PasswordUrl, SecretAssignment, CardNumber };
+Q_ENUM_NS(SecretKind)
+
 } // namespace SettingTypes
 
 using SettingTypes::HistoryDuration;
@@ -44,12 +48,14 @@ using SettingTypes::HotkeyChoice;
 using SettingTypes::PanelPosition;
 using SettingTypes::PanelSize;
 using SettingTypes::PasteBehavior;
+using SettingTypes::SecretKind;
 
 QString rawValue(HotkeyChoice choice);
 QString rawValue(PanelPosition position);
 QString rawValue(PanelSize size);
 QString rawValue(PasteBehavior behavior);
 QString rawValue(HistoryDuration duration);
+QString rawValue(SecretKind kind);
 
 // Every case of one of the types above, in declaration order.
 template <typename Choice>
@@ -64,6 +70,8 @@ template <>
 const QList<PasteBehavior>& allCases<PasteBehavior>();
 template <>
 const QList<HistoryDuration>& allCases<HistoryDuration>();
+template <>
+const QList<SecretKind>& allCases<SecretKind>();
 
 // The case whose raw value is exactly `raw` (case-sensitive), else std::nullopt.
 template <typename Choice>

@@ -87,6 +87,29 @@ QStringList SettingsModel::excludedApps() const { return m_settings.excludedAppB
 
 bool SettingsModel::soundOnPaste() const { return m_settings.soundOnPaste(); }
 void SettingsModel::setSoundOnPaste(bool enabled) { m_settings.setSoundOnPaste(enabled); }
+bool SettingsModel::recognizeSecrets() const { return m_settings.recognizeSecrets(); }
+void SettingsModel::setRecognizeSecrets(bool enabled) { m_settings.setRecognizeSecrets(enabled); }
+
+QStringList SettingsModel::secretKindsOff() const
+{
+    QStringList names;
+    for (SecretKind kind : m_settings.secretKindsNotRecognized())
+        names << rawValue(kind);
+    return names;
+}
+
+void SettingsModel::setSecretKindRecognized(const QString& kind, bool recognized)
+{
+    const std::optional<SecretKind> chosen = fromRaw<SecretKind>(kind);
+    if (!chosen)
+        return;
+    QList<SecretKind> off = m_settings.secretKindsNotRecognized();
+    if (recognized)
+        off.removeAll(*chosen);
+    else if (!off.contains(*chosen))
+        off.append(*chosen);
+    m_settings.setSecretKindsNotRecognized(off);
+}
 
 QString SettingsModel::panelSize() const { return rawValue(m_settings.panelSize()); }
 

@@ -31,6 +31,10 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString historyDuration READ historyDuration WRITE setHistoryDuration NOTIFY changed)
     Q_PROPERTY(QStringList excludedApps READ excludedApps NOTIFY changed)
     Q_PROPERTY(bool soundOnPaste READ soundOnPaste WRITE setSoundOnPaste NOTIFY changed)
+    // Whether copies are checked for secrets that carry no hint, and the kinds turned off
+    // (raw values of SecretKind).
+    Q_PROPERTY(bool recognizeSecrets READ recognizeSecrets WRITE setRecognizeSecrets NOTIFY changed)
+    Q_PROPERTY(QStringList secretKindsOff READ secretKindsOff NOTIFY changed)
     Q_PROPERTY(QString panelSize READ panelSize WRITE setPanelSize NOTIFY changed)
     Q_PROPERTY(double cursorExtraHeight READ cursorExtraHeight WRITE setCursorExtraHeight NOTIFY changed)
     Q_PROPERTY(double cursorTransparency READ cursorTransparency WRITE setCursorTransparency NOTIFY changed)
@@ -74,6 +78,11 @@ public:
     QStringList excludedApps() const;
     bool soundOnPaste() const;
     void setSoundOnPaste(bool enabled);
+    bool recognizeSecrets() const;
+    void setRecognizeSecrets(bool enabled);
+    QStringList secretKindsOff() const;
+    // Turns the recognition of one kind of secret (a raw value) on or off.
+    Q_INVOKABLE void setSecretKindRecognized(const QString& kind, bool recognized);
     QString panelSize() const;
     void setPanelSize(const QString& raw);
     double cursorExtraHeight() const;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QUrl>
@@ -153,6 +154,62 @@ TEST_F(CaptureTest, SecretIsNeverFetchedNorRecorded)
     EXPECT_FALSE(requests.contains(QStringLiteral("requested text/plain"))) << requests.toStdString();
     EXPECT_EQ(requests.count(QStringLiteral("requested ")), requests.count(QStringLiteral("requested x-kde-passwordManagerHint")))
         << requests.toStdString();
+}
+
+// A made-up OpenSSH key: random bytes in the block's form, not a key anybody holds.
+QByteArray generatedPrivateKey()
+{
+    QByteArray random(400, Qt::Uninitialized);
+    for (char& byte : random)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    QByteArray body = random.toBase64();
+    for (qsizetype at = 70; at < body.size(); at += 71)
+        body.insert(at, '\n');
+    return "-----BEGIN OPENSSH PRIVATE KEY-----\n" + body + "\n-----END OPENSSH PRIVATE KEY-----\n";
+}
+
+// The raw bytes of the history's database and of its write-ahead journal.
+QByteArray databaseBytes(const QString& dataDir)
+{
+    QByteArray bytes;
+    for (const QString& name : {QStringLiteral("history.sqlite"), QStringLiteral("history.sqlite-wal")}) {
+        QFile file(dataDir + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll();
+    }
+    return bytes;
+}
+
+// A copied private key leaves no row, no file and no byte of it in the database or its
+// journal, and the clipboard keeps it; the notice's "Save anyway" stores that one copy.
+TEST_F(CaptureTest, PrivateKeyIsNotStoredUnlessSavedAnyway)
+{
+    startApp();
+    copyAndWait(QStringLiteral("before the key"));
+    const QByteArray key = generatedPrivateKey();
+    const QString keyText = QString::fromLatin1(key);
+    m_owners.push_back(ClipOwner::xclip(key));
+    QString toast;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(toast = visibleWindowNamed(QStringLiteral("Vantor toast"))).isEmpty(); }, 5000))
+        << m_app.log().toStdString();
+
+    EXPECT_EQ(m_app.list().size(), 1);
+    const QByteArray bodyLine = key.mid(key.indexOf('\n') + 1, 70);
+    EXPECT_FALSE(databaseBytes(m_app.dataDir()).contains(bodyLine));
+    EXPECT_TRUE(QDir(m_app.dataDir() + QStringLiteral("/Images")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(clipboardText(), key);
+
+    // The plate slides in from above: clicked until it takes the click.
+    const QRect frame = windowGeometry(toast);
+    const QJsonArray history = m_app.waitForHistory([&](const QJsonArray& h) {
+        if (!findClip(h, keyText).isEmpty())
+            return true;
+        xdotool({QStringLiteral("mousemove"), QString::number(frame.center().x()), QString::number(frame.y() + 20),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        return false;
+    });
+    EXPECT_FALSE(findClip(history, keyText).isEmpty());
+    EXPECT_EQ(history.size(), 2);
 }
 
 TEST_F(CaptureTest, ThirtyFilesGiveTwentyFiveClipsFirstOnTop)

@@ -122,6 +122,40 @@ TEST_F(ClipboardMonitorTest, SkipsOwnSecretAndTransientContent)
     EXPECT_EQ(history().size(), 1);
 }
 
+// A text that looks like a secret leaves nothing in the store, says what it looked like,
+// and is stored only when asked for, and only until the next copy.
+TEST_F(ClipboardMonitorTest, SkipsTextsThatLookSecretUntilAskedToStoreThem)
+{
+    QSignalSpy skipped(m_monitor.get(), &ClipboardMonitor::secretSkipped);
+    const QString token = QStringLiteral("ghp_0123456789abcdefghijABCDEFGHIJ012345");
+    m_pasteboard.copyText(token);
+    EXPECT_TRUE(history().isEmpty());
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_EQ(skipped[0][0].value<SecretKind>(), SecretKind::ServiceToken);
+
+    advance(5000);
+    EXPECT_TRUE(m_monitor->storeSkippedSecret());
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].text, token);
+    EXPECT_EQ(history()[0].createdAt, m_now.addMSecs(-5000));
+    EXPECT_FALSE(m_monitor->storeSkippedSecret());
+
+    m_pasteboard.copyText(QStringLiteral("DB_PASSWORD=correct-horse"));
+    m_pasteboard.copyText(QStringLiteral("an everyday copy"));
+    EXPECT_FALSE(m_monitor->storeSkippedSecret());
+    EXPECT_EQ(history().size(), 2);
+    EXPECT_EQ(skipped.size(), 2);
+}
+
+TEST_F(ClipboardMonitorTest, StoresSecretLookingTextsOfKindsNotLookedFor)
+{
+    m_monitor->setRecognizedSecretKinds({SecretKind::PrivateKey});
+    m_pasteboard.copyText(QStringLiteral("DB_PASSWORD=correct-horse"));
+    m_monitor->setRecognizedSecretKinds({});
+    m_pasteboard.copyText(QStringLiteral("ghp_0123456789abcdefghijABCDEFGHIJ012345"));
+    EXPECT_EQ(history().size(), 2);
+}
+
 // Changes follow each other faster than any event loop turns: each one is recorded, and a
 // copy right after our own write is not taken for it.
 TEST_F(ClipboardMonitorTest, EveryChangeIsRecordedHoweverCloseTheyFollow)

@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSGRendererInterface>
 #include <QTest>
 
@@ -50,6 +51,11 @@ protected:
 
     QQuickItem* view() const { return m_controller->panel()->rootObject(); }
     bool windowShown() const { return m_controller->panel() != nullptr && m_controller->panel()->isVisible(); }
+    // What the view does when its plate is clicked.
+    void clickAction() const
+    {
+        QMetaObject::invokeMethod(view()->property("toastState").value<QObject*>(), "triggerAction");
+    }
 
     QQmlEngine m_engine;
     platform::FakeWindowEffects m_effects;
@@ -296,6 +302,32 @@ TEST_F(ToastControllerTest, PendingHideIsDroppedWithTheController)
     EXPECT_EQ(m_scheduler.pending(), 1u);
     m_controller.reset();
     EXPECT_EQ(m_scheduler.pending(), 0u);
+}
+
+// A toast with an action takes clicks while it is shown, and its action is taken at most
+// once: not after the toast was replaced or began to fade.
+TEST_F(ToastControllerTest, AnActionIsTakenOnceWhileItsToastIsShown)
+{
+    QSignalSpy taken(m_controller.get(), &ToastController::actionTriggered);
+    m_controller->show(QStringLiteral("Not saved"), QStringLiteral("Save anyway"));
+    EXPECT_FALSE(m_controller->panel()->ignoresMouseEvents());
+    EXPECT_EQ(view()->property("actionLabel").toString(), QStringLiteral("Save anyway"));
+    m_scheduler.advance(ToastController::visibleTime);
+    EXPECT_TRUE(m_controller->state().isVisible()) << "an action stays longer to be clicked";
+
+    clickAction();
+    clickAction();
+    EXPECT_EQ(taken.size(), 1);
+    EXPECT_FALSE(m_controller->state().isVisible());
+    EXPECT_TRUE(m_controller->panel()->ignoresMouseEvents());
+
+    m_controller->show(QStringLiteral("Not saved"), QStringLiteral("Save anyway"));
+    m_controller->show(QStringLiteral("Copied"));
+    clickAction();
+    m_controller->show(QStringLiteral("Not saved"), QStringLiteral("Save anyway"));
+    m_scheduler.advance(ToastController::actionVisibleTime);
+    clickAction();
+    EXPECT_EQ(taken.size(), 1);
 }
 
 // A toast view that does not load shows no window at all, and it is said once.

@@ -328,3 +328,25 @@ TEST_F(AppSettingsTest, ReadersSeeChangesMadeThroughAnotherAccessor)
 }
 
 } // namespace
+
+// Secrets are looked for in full by default; recognition turns off as a whole or kind by
+// kind, and a stored name that is no kind is passed over.
+TEST_F(AppSettingsTest, RecognizedSecretKindsFollowTheSwitchAndTheKindsTurnedOff)
+{
+    SettingsStore store(m_dir);
+    AppSettings settings(store);
+    EXPECT_EQ(settings.recognizedSecretKinds(), allCases<SecretKind>());
+
+    ASSERT_TRUE(store.set(SettingsKey::secretKindsNotRecognized, QStringList{s("cardNumber"), s("noSuchKind")}));
+    EXPECT_EQ(settings.secretKindsNotRecognized(), QList<SecretKind>{SecretKind::CardNumber});
+    QList<SecretKind> expected = allCases<SecretKind>();
+    expected.removeAll(SecretKind::CardNumber);
+    EXPECT_EQ(settings.recognizedSecretKinds(), expected);
+
+    ASSERT_TRUE(settings.setRecognizeSecrets(false));
+    EXPECT_TRUE(settings.recognizedSecretKinds().isEmpty());
+    ASSERT_TRUE(settings.setRecognizeSecrets(true));
+    ASSERT_TRUE(settings.setSecretKindsNotRecognized({SecretKind::WebToken, SecretKind::PasswordUrl}));
+    EXPECT_EQ(SettingsStore(m_dir).value(SettingsKey::secretKindsNotRecognized),
+              std::optional<SettingValue>(QStringList{s("webToken"), s("passwordUrl")}));
+}

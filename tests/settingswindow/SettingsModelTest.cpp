@@ -68,6 +68,19 @@ TEST_F(SettingsModelTest, AChangeMadeElsewhereShowsAtOnce)
     EXPECT_EQ(m_model.panelSize(), QStringLiteral("large"));
 }
 
+TEST_F(SettingsModelTest, SecretKindsAreTurnedOffAndOnOneByOne)
+{
+    m_model.setSecretKindRecognized(QStringLiteral("cardNumber"), false);
+    m_model.setSecretKindRecognized(QStringLiteral("webToken"), false);
+    m_model.setSecretKindRecognized(QStringLiteral("cardNumber"), false);
+    m_model.setSecretKindRecognized(QStringLiteral("noSuchKind"), false);
+    EXPECT_EQ(m_model.secretKindsOff(), (QStringList{QStringLiteral("cardNumber"), QStringLiteral("webToken")}));
+    m_model.setSecretKindRecognized(QStringLiteral("cardNumber"), true);
+    EXPECT_EQ(m_settings.secretKindsNotRecognized(), QList<SecretKind>{SecretKind::WebToken});
+    m_model.setRecognizeSecrets(false);
+    EXPECT_TRUE(m_settings.recognizedSecretKinds().isEmpty());
+}
+
 TEST_F(SettingsModelTest, ExcludedApplicationsAreAddedOnceAndRemovedByName)
 {
     EXPECT_EQ(m_model.addExcludedApps({QStringLiteral("org.example.Vault"), QStringLiteral("org.example.Vault"),
