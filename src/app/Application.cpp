@@ -16,6 +16,8 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -64,6 +66,22 @@ void showStoreFailure(const QString& error)
                       QMessageBox::Ok);
     alert.setInformativeText(error);
     alert.exec();
+}
+
+// A Wayland session served through XWayland sees only part of what is copied: the user is
+// told once (the marker beside the settings remembers it), the log says it at every start.
+void noticeXWaylandOnce()
+{
+    const QString marker = platform::configDirectory() + QStringLiteral("/xwayland-notice-shown");
+    if (QFile::exists(marker))
+        return;
+    QDir().mkpath(platform::configDirectory());
+    QFile(marker).open(QIODevice::WriteOnly);
+    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Vantor"), qtTrId("notice.xwayland.title"),
+                                   QMessageBox::Ok);
+    notice->setInformativeText(qtTrId("notice.xwayland.body"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
 }
 
 } // namespace
@@ -137,6 +155,8 @@ int runApplication(int argc, char** argv)
     instance.serve(delegate);
     if (settingsRequested)
         delegate.openSettings();
+    if (choice.waylandWithoutDataControl)
+        noticeXWaylandOnce();
     quitOnTerminationSignals(app);
     return app.exec();
 }
