@@ -22,6 +22,11 @@ packages=(
   # the desktop entry's and software-centre description's checks, the Debian package
   desktop-file-utils appstream dpkg-dev file
   adwaita-icon-theme
+  # Wayland: the client library, wayland-scanner and the protocol XML (wlroots' protocols ship
+  # with the Rust bindings' sources), Qt's Wayland platform; a private headless sway, wl-clipboard
+  # and foot for the tests
+  libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev
+  qt6-wayland sway wl-clipboard foot
 )
 
 missing=()

@@ -8,7 +8,12 @@
 #   VANTOR_TEST_DISPLAY=current   use $DISPLAY and the session bus that are there (what is
 #                                 missing is still started privately)
 #   VANTOR_TEST_DISPLAY=private   the default: everything private, whatever is set
+#
+# A private headless sway is started beside it for the Wayland tests (with-wayland.sh; never
+# the developer's own Wayland session).
 set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
 
 mode=${VANTOR_TEST_DISPLAY:-private}
 case "$mode" in
@@ -59,4 +64,4 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   pids+=("$DBUS_SESSION_BUS_PID")
 fi
 
-"$@"
+"$here/with-wayland.sh" "$@"

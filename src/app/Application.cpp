@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "common/Log.h"
 #include "i18n/Translations.h"
 #include "platform/Locations.h"
 #include "platform/Pasteboard.h"
@@ -15,6 +16,8 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -65,6 +68,22 @@ void showStoreFailure(const QString& error)
     alert.exec();
 }
 
+// A Wayland session served through XWayland sees only part of what is copied: the user is
+// told once (the marker beside the settings remembers it), the log says it at every start.
+void noticeXWaylandOnce()
+{
+    const QString marker = platform::configDirectory() + QStringLiteral("/xwayland-notice-shown");
+    if (QFile::exists(marker))
+        return;
+    QDir().mkpath(platform::configDirectory());
+    QFile(marker).open(QIODevice::WriteOnly);
+    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Vantor"), qtTrId("notice.xwayland.title"),
+                                   QMessageBox::Ok);
+    notice->setInformativeText(qtTrId("notice.xwayland.body"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv)
@@ -75,13 +94,17 @@ int runApplication(int argc, char** argv)
     // threshold would keep them in the heap for the life of the process.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
-    QString problem;
-    const std::unique_ptr<platform::PlatformBackend> backend =
-        platform::createBackend(QProcessEnvironment::systemEnvironment(), &problem);
-    if (!backend) {
-        std::fprintf(stderr, "vantor: %s\n", qPrintable(problem));
+    platform::BackendChoice choice = platform::chooseBackend(QProcessEnvironment::systemEnvironment());
+    if (!choice.backend) {
+        std::fprintf(stderr, "vantor: %s\n", qPrintable(choice.reason));
         return 1;
     }
+    const std::unique_ptr<platform::PlatformBackend> backend = std::move(choice.backend);
+    logLine(QStringLiteral("Vantor: desktop backend %1: %2").arg(backend->name(), choice.reason));
+    // Qt's windows must live on the display the backend serves (a Wayland session served by
+    // X11 draws through XWayland), unless the user said otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !backend->qtPlatform().isEmpty())
+        qputenv("QT_QPA_PLATFORM", backend->qtPlatform());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The panels are small and mostly text: drawn in software they open faster and take a
@@ -132,6 +155,8 @@ int runApplication(int argc, char** argv)
     instance.serve(delegate);
     if (settingsRequested)
         delegate.openSettings();
+    if (choice.waylandWithoutDataControl)
+        noticeXWaylandOnce();
     quitOnTerminationSignals(app);
     return app.exec();
 }

@@ -17,6 +17,7 @@ Q_LOGGING_CATEGORY(lcShelf, "vantor.shelf", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcKeyboard, "vantor.keyboard", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcPlatform, "vantor.platform", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcX11, "vantor.platform.x11", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWayland, "vantor.platform.wayland", QtWarningMsg)
 
 namespace {
 std::atomic<LogSink> testSink{nullptr};

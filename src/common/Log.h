@@ -14,6 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcShelf)
 Q_DECLARE_LOGGING_CATEGORY(lcKeyboard)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 Q_DECLARE_LOGGING_CATEGORY(lcX11)
+Q_DECLARE_LOGGING_CATEGORY(lcWayland)
 
 // Writes one of the program's fixed diagnostic lines ("Vantor: …") to the system log and to
 // standard error. Thread-safe. Our own debugging output uses logging categories instead.

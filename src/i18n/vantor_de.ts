@@ -11,6 +11,14 @@
         <source>Vantor cannot open its clipboard history</source>
         <translation>Vantor kann den Verlauf der Zwischenablage nicht öffnen</translation>
     </message>
+    <message id="notice.xwayland.title">
+        <source>Vantor may miss copies in this Wayland session</source>
+        <translation>Vantor kann in dieser Wayland-Sitzung Kopien verpassen</translation>
+    </message>
+    <message id="notice.xwayland.body">
+        <source>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</source>
+        <translation>Diese Arbeitsumgebung lässt keinen Zwischenablage-Verwalter Wayland-Programme beobachten, daher läuft Vantor über XWayland: Kopien aus reinen Wayland-Programmen sieht es nur, solange ein X11-Fenster den Fokus hat. Für einen vollständigen Verlauf wählen Sie bei der Anmeldung die Sitzung „GNOME on Xorg“.</translation>
+    </message>
     <message id="key.unknown">
         <source>Key %1</source>
         <translation>Taste %1</translation>

@@ -11,6 +11,14 @@
         <source>Vantor cannot open its clipboard history</source>
         <translation>Vantor cannot open its clipboard history</translation>
     </message>
+    <message id="notice.xwayland.title">
+        <source>Vantor may miss copies in this Wayland session</source>
+        <translation>Vantor may miss copies in this Wayland session</translation>
+    </message>
+    <message id="notice.xwayland.body">
+        <source>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</source>
+        <translation>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</translation>
+    </message>
     <message id="key.unknown">
         <source>Key %1</source>
         <translation>Key %1</translation>

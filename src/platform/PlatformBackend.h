@@ -3,6 +3,7 @@
 #include "platform/KeyInjector.h"
 #include "platform/KeyboardLayout.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -16,15 +17,19 @@ class TriggerSource;
 class Workspace;
 class WindowEffects;
 
-// Everything the application asks of one kind of desktop session: X11 today, an in-memory
+// Everything the application asks of one kind of desktop session: X11, Wayland, an in-memory
 // stand-in for tests. The objects it makes are the application's to keep. What a desktop
 // cannot do at all it declares by making nothing (null), and the application does without.
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
 
-    // A short name for the log ("x11", "fake").
+    // A short name for the log ("x11", "wayland", "fake").
     virtual QString name() const = 0;
+
+    // Qt's platform plugin the windows must use to live on this desktop ("xcb", "wayland");
+    // empty leaves Qt's own choice (QT_QPA_PLATFORM still decides over both).
+    virtual QByteArray qtPlatform() const { return {}; }
 
     // Empty when the desktop can be reached; else a sentence saying why not.
     virtual QString checkDesktop() const = 0;

@@ -1,4 +1,6 @@
 #include "AppHarness.h"
+#include "BareCompositor.h"
+#include "ScopedEnv.h"
 
 #include "TestSupport.h"
 #include "clipboard/ClipStore.h"
@@ -154,6 +156,28 @@ TEST_F(StartupTest, UnusableHistoryShowsTheAlertAndEnds)
     EXPECT_EQ(m_app.waitForExit(10000), 1);
     EXPECT_TRUE(m_app.log().contains(QStringLiteral("Vantor: Store-Initialisierung fehlgeschlagen: "))) << m_app.log().toStdString();
     EXPECT_TRUE(QFileInfo(m_app.dataDir() + QStringLiteral("/history.sqlite")).isDir());
+}
+
+} // namespace
+
+namespace {
+
+// GNOME's compositor lets no clipboard manager in: Vantor runs on X11 through XWayland, says so
+// in the log at every start and tells the user once.
+TEST_F(StartupTest, WaylandSessionWithoutClipboardManagerRunsOnX11AndTellsTheUserOnce)
+{
+    const BareCompositor gnomeLike;
+    ASSERT_FALSE(gnomeLike.socketPath().isEmpty());
+    const ScopedEnv wayland("WAYLAND_DISPLAY", gnomeLike.socketPath());
+    const QString marker = m_app.configDir() + QStringLiteral("/xwayland-notice-shown");
+    ASSERT_FALSE(QFile::exists(marker));
+
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+
+    const QString log = m_app.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("desktop backend x11"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("no ext- or wlr-data-control"))) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(marker)) << "the notice was not shown";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "SelectionServer.h"
 #include "XcbConnection.h"
 #include "platform/selection/ClipboardContent.h"
+#include "platform/selection/SelectionChange.h"
 #include "platform/selection/SelectionOffer.h"
 
 #include <QByteArray>
@@ -23,19 +24,7 @@ struct xcb_xfixes_selection_notify_event_t;
 namespace vantor::platform::x11 {
 
 // One clipboard change as the worker reports it to the main thread.
-struct WorkerChange {
-    enum class Kind {
-        Content, // another client's content (or another pasteboard's of this process, marked own)
-        OwnWrite, // one of our writes took the clipboard
-        Empty, // no owner any more
-    };
-    Kind kind = Kind::Content;
-    selection::ClipboardContent content;
-    quint64 writeId = 0; // OwnWrite: which write
-    quint64 writesSeen = 0; // how many of our writes the worker had taken on when the change happened
-    bool vanished = false; // Empty: the owner quit or its window was destroyed
-    bool unreadBefore = false; // Empty: a change just before could not be read any more
-};
+using WorkerChange = selection::SelectionChange;
 
 // The clipboard's thread: its own X connection, XFixes notifications of owner changes,
 // throttled and coalesced reads of other clients' content, and the serving of our writes.

@@ -9,6 +9,8 @@ namespace vantor::platform {
 class X11Backend final : public PlatformBackend {
 public:
     QString name() const override { return QStringLiteral("x11"); }
+    // Window effects go through Qt's own X connection, also under XWayland.
+    QByteArray qtPlatform() const override { return QByteArrayLiteral("xcb"); }
     QString checkDesktop() const override;
     std::unique_ptr<Pasteboard> createPasteboard() override;
     std::unique_ptr<Workspace> createWorkspace() override;

@@ -1,0 +1,55 @@
+#include "platform/wayland/WaylandBackend.h"
+
+#include "platform/WindowEffects.h"
+#include "platform/Workspace.h"
+#include "platform/sound/CanberraSoundPlayer.h"
+#include "platform/wayland/WaylandGlobals.h"
+#include "platform/wayland/SwayIpc.h"
+#include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandWindowEffects.h"
+
+namespace vantor::platform {
+
+using wayland::WaylandGlobals;
+
+WaylandBackend::WaylandBackend(const QByteArray& displayName)
+    : m_displayName(displayName)
+{
+}
+
+QString WaylandBackend::checkDesktop() const
+{
+    QString error;
+    const std::optional<WaylandGlobals> globals = WaylandGlobals::probe(m_displayName, &error);
+    if (!globals)
+        return error;
+    if (globals->dataControl().isEmpty())
+        return QStringLiteral("the Wayland compositor offers no clipboard manager protocol "
+                              "(neither ext-data-control nor wlr-data-control)");
+    return {};
+}
+
+std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
+{
+    return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);
+}
+
+std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
+{
+    return nullptr;
+}
+
+std::unique_ptr<WindowEffects> WaylandBackend::createWindowEffects()
+{
+    std::unique_ptr<SwayIpc> sway;
+    if (const std::optional<QString> socket = SwayIpc::socketOfSession())
+        sway = std::make_unique<SwayIpc>(*socket);
+    return std::make_unique<WaylandWindowEffects>(std::move(sway));
+}
+
+std::unique_ptr<SoundPlayer> WaylandBackend::createSoundPlayer()
+{
+    return std::make_unique<CanberraSoundPlayer>();
+}
+
+} // namespace vantor::platform
