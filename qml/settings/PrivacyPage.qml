@@ -66,5 +66,10 @@ ColumnLayout {
             onClicked: privacyPage.addRequested()
         }
         Footnote { text: qsTrId("settings.excluded.note") }
+        Footnote {
+            objectName: "frontApplicationUnknown"
+            visible: !privacyPage.model.frontApplicationKnown
+            text: qsTrId("settings.excluded.frontUnknown")
+        }
     }
 }

@@ -445,6 +445,8 @@ void AppDelegate::createSettingsWindow()
                                                       m_platform.keyboardLayout.get(),
                                                       QCoreApplication::applicationVersion());
     m_settingsModel->offerOnboardingReplay();
+    if (!m_platform.workspace->knowsFrontApplication())
+        m_settingsModel->reportFrontApplicationUnknown();
     connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)

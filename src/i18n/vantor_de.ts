@@ -529,6 +529,10 @@ um sie griffbereit zu haben</translation>
         <source>What you copy in these applications never enters the history.</source>
         <translation>Was Sie in diesen Anwendungen kopieren, kommt nie in den Verlauf.</translation>
     </message>
+    <message id="settings.excluded.frontUnknown">
+        <source>This desktop does not tell which application is in front: copies are recorded without their application, and excluded applications cannot be recognised.</source>
+        <translation>Diese Arbeitsumgebung verrät nicht, welche Anwendung im Vordergrund ist: Kopien werden ohne ihre Anwendung aufgezeichnet, und ausgeschlossene Anwendungen können nicht erkannt werden.</translation>
+    </message>
     <message id="settings.excluded.pickerMessage">
         <source>Choose applications to ignore</source>
         <translation>Zu ignorierende Anwendungen wählen</translation>

@@ -529,6 +529,10 @@ to keep them at hand</translation>
         <source>What you copy in these applications never enters the history.</source>
         <translation>What you copy in these applications never enters the history.</translation>
     </message>
+    <message id="settings.excluded.frontUnknown">
+        <source>This desktop does not tell which application is in front: copies are recorded without their application, and excluded applications cannot be recognised.</source>
+        <translation>This desktop does not tell which application is in front: copies are recorded without their application, and excluded applications cannot be recognised.</translation>
+    </message>
     <message id="settings.excluded.pickerMessage">
         <source>Choose applications to ignore</source>
         <translation>Choose applications to ignore</translation>

@@ -280,6 +280,20 @@ std::optional<DesktopEntry> DesktopEntries::entry(const QString& id) const
     return *it;
 }
 
+std::optional<QString> DesktopEntries::displayName(const QString& id) const
+{
+    const std::optional<DesktopEntry> found = entry(id);
+    if (!found)
+        return std::nullopt;
+    return found->name.isEmpty() ? found->id : found->name;
+}
+
+QString DesktopEntries::iconName(const QString& id) const
+{
+    const std::optional<DesktopEntry> found = entry(id);
+    return found ? found->icon : QString();
+}
+
 QString DesktopEntries::idForApplicationId(const QString& applicationId) const
 {
     ensureCurrent();

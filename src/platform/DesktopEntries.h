@@ -50,6 +50,11 @@ public:
     static QString defaultMessagesLocale();
 
     std::optional<DesktopEntry> entry(const QString& id) const;
+    // The installed application's display name (its id where the file names none); none when
+    // no file has this id.
+    std::optional<QString> displayName(const QString& id) const;
+    // The installed application's icon theme name or absolute icon path; empty if unknown.
+    QString iconName(const QString& id) const;
 
     // The applications a user can start from the desktop's menu (neither NoDisplay nor
     // Hidden), sorted by name.

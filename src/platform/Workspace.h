@@ -38,6 +38,11 @@ public:
     // The application of the active window, if any.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
 
+    // Whether frontmostApplication() can know the front application at all. Where it cannot
+    // (a compositor that tells clients nothing of other windows), copies go unattributed and
+    // excluded applications cannot be recognised.
+    virtual bool knowsFrontApplication() const { return true; }
+
     // Running applications with this id, in no particular order.
     virtual QList<RunningApplication> runningApplications(const QString& appId) const = 0;
 

@@ -46,6 +46,7 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString accessibilityHint READ accessibilityHint NOTIFY accessibilityChanged)
     Q_PROPERTY(bool isRecordingHotkey READ isRecordingHotkey NOTIFY recordingChanged)
     Q_PROPERTY(bool canReplayOnboarding READ canReplayOnboarding CONSTANT)
+    Q_PROPERTY(bool frontApplicationKnown READ frontApplicationKnown CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
@@ -58,6 +59,10 @@ public:
     // The window offers to replay the first-run introduction (replayOnboardingRequested) only
     // once this was called, before the window is made.
     void offerOnboardingReplay() { m_replayOffered = true; }
+    // The desktop tells nothing of the application in front (a Wayland compositor without
+    // foreign-toplevel): the privacy page says that excluded applications cannot be
+    // recognised. Before the window is made.
+    void reportFrontApplicationUnknown() { m_frontApplicationKnown = false; }
 
     QString hotkey() const;
     void setHotkey(const QString& raw);
@@ -97,6 +102,7 @@ public:
     QString accessibilityHint() const { return m_accessibilityHint; }
     bool isRecordingHotkey() const;
     bool canReplayOnboarding() const { return m_replayOffered; }
+    bool frontApplicationKnown() const { return m_frontApplicationKnown; }
     QString version() const { return m_version; }
 
     // The label of a trigger choice in the picker: "Alt+V", ..., "Custom".
@@ -138,6 +144,7 @@ private:
     QString m_launchAtLoginError;
     QString m_accessibilityHint;
     bool m_replayOffered = false;
+    bool m_frontApplicationKnown = true;
 };
 
 } // namespace vantor

@@ -5,8 +5,11 @@
 #include "platform/sound/CanberraSoundPlayer.h"
 #include "platform/wayland/WaylandGlobals.h"
 #include "platform/wayland/SwayIpc.h"
+#include "platform/wayland/WaylandInputConnection.h"
+#include "platform/wayland/WaylandKeyInjector.h"
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandWindowEffects.h"
+#include "platform/wayland/WaylandWorkspace.h"
 
 namespace vantor::platform {
 
@@ -36,7 +39,19 @@ std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
 
 std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
 {
-    return nullptr;
+    return std::make_unique<WaylandWorkspace>(inputConnection());
+}
+
+std::unique_ptr<KeyInjector> WaylandBackend::createKeyInjector()
+{
+    return WaylandKeyInjector::create(inputConnection());
+}
+
+std::shared_ptr<WaylandInputConnection> WaylandBackend::inputConnection()
+{
+    if (!m_input)
+        m_input = std::make_shared<WaylandInputConnection>(m_displayName.isEmpty() ? nullptr : m_displayName.constData());
+    return m_input;
 }
 
 std::unique_ptr<WindowEffects> WaylandBackend::createWindowEffects()

@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 namespace vantor::platform {
+
+class WaylandInputConnection;
 
 // A Wayland session whose compositor lets a clipboard manager in (ext- or wlr-data-control:
 // wlroots compositors, KWin). Everything runs on connections of our own beside Qt's, which
@@ -21,9 +25,15 @@ public:
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;
     std::unique_ptr<SoundPlayer> createSoundPlayer() override;
+    // Null where the compositor offers no virtual keyboard (KWin): picks are copied only.
+    std::unique_ptr<KeyInjector> createKeyInjector() override;
 
 private:
+    // The workspace's and the key injector's connection, made when the first of them is.
+    std::shared_ptr<WaylandInputConnection> inputConnection();
+
     QByteArray m_displayName;
+    std::shared_ptr<WaylandInputConnection> m_input;
 };
 
 } // namespace vantor::platform

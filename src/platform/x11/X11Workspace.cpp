@@ -196,16 +196,12 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& appId
 
 std::optional<QString> X11Workspace::installedApplicationName(const QString& appId) const
 {
-    const std::optional<DesktopEntry> entry = m_entries.entry(appId);
-    if (!entry)
-        return std::nullopt;
-    return entry->name.isEmpty() ? entry->id : entry->name;
+    return m_entries.displayName(appId);
 }
 
 QString X11Workspace::iconName(const QString& appId) const
 {
-    const std::optional<DesktopEntry> entry = m_entries.entry(appId);
-    return entry ? entry->icon : QString();
+    return m_entries.iconName(appId);
 }
 
 qint64 X11Workspace::ownPid() const
