@@ -8,8 +8,13 @@ StepFrame {
     readonly property int access: model.keyboardAccess
     readonly property bool granted: model.permissionGranted
     readonly property bool triggerTaken: access === OnboardingTypes.KeyboardAccess.TriggerTaken
+    // The compositor's configuration holds the shortcut: the exact lines to add, to copy.
+    readonly property string bindingLines: model.bindingLines
+    property bool copied: false
 
     function problem(): string {
+        if (bindingLines !== "" && !triggerTaken)
+            return qsTrId("onb.permission.compositor")
         switch (access) {
         case OnboardingTypes.KeyboardAccess.TriggerTaken:
             return qsTrId("onb.permission.triggerTaken").arg(model.triggerName)
@@ -61,7 +66,8 @@ StepFrame {
             model: step.model
         }
 
-        // The command to bind in the desktop's own shortcut settings.
+        // The command to bind in the desktop's own shortcut settings, or the compositor's
+        // whole configuration lines for it.
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !step.granted
@@ -73,11 +79,23 @@ StepFrame {
             Text {
                 id: command
 
+                objectName: "bindingText"
                 anchors.centerIn: parent
-                text: step.model.toggleCommand
+                text: step.bindingLines !== "" ? step.bindingLines : step.model.toggleCommand
                 color: Design.textPrimary
                 font.family: Design.monospaceFamily
                 font.pixelSize: 12
+            }
+        }
+
+        SkipButton {
+            objectName: "copyBinding"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: !step.granted && step.bindingLines !== ""
+            text: step.copied ? qsTrId("onb.permission.copied") : qsTrId("onb.permission.copy")
+            onClicked: {
+                step.model.copyBindingLines()
+                step.copied = true
             }
         }
     }

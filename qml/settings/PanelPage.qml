@@ -30,6 +30,11 @@ ColumnLayout {
             }
         }
         Footnote { text: qsTrId("settings.notchActive.note") }
+        Footnote {
+            objectName: "noPeekNote"
+            visible: panelPage.model.notchActive && !panelPage.model.peeksAtTopEdge
+            text: qsTrId("settings.notchActive.noPeek")
+        }
         SettingsDivider { visible: panelPage.model.notchActive }
         SettingsRow {
             visible: panelPage.model.notchActive

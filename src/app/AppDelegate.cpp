@@ -242,6 +242,9 @@ void AppDelegate::createOnboarding()
     m_onboarding = std::make_unique<OnboardingViewModel>(*m_settings, m_onboardingKeyboard.get(),
                                                          OnboardingDemo::rows(*m_platform.workspace));
     connect(m_onboarding.get(), &OnboardingViewModel::finished, this, &AppDelegate::finishOnboarding);
+    // The compositor's binding lines, copied for the user to paste into its configuration.
+    connect(m_onboarding.get(), &OnboardingViewModel::copyRequested, this,
+            [this](const QString& text) { m_platform.pasteboard->writeText(text); });
     traceOnboarding(*m_onboarding);
     OnboardingViewModel* onboarding = m_onboarding.get();
     PanelRouter* router = m_router.get();

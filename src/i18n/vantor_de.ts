@@ -389,6 +389,10 @@ um sie griffbereit zu haben</translation>
         <source>Lets the panel open from the top edge of the screen.</source>
         <translation>Lässt das Panel vom oberen Bildschirmrand aus öffnen.</translation>
     </message>
+    <message id="settings.notchActive.noPeek">
+        <source>Peeking out as the pointer touches the top edge works on X11 only for now; here the whole panel opens at the top.</source>
+        <translation>Das Hervorschauen, sobald der Zeiger den oberen Rand berührt, gibt es vorerst nur unter X11; hier öffnet sich oben gleich das ganze Panel.</translation>
+    </message>
     <message id="settings.position">
         <source>Open the panel</source>
         <translation>Panel öffnen</translation>
@@ -676,6 +680,18 @@ um sie griffbereit zu haben</translation>
     <message id="onb.permission.unavailable">
         <source>Vantor cannot reach the keyboard right now. Bind this command to a shortcut in your desktop’s settings:</source>
         <translation>Vantor erreicht die Tastatur gerade nicht. Lege diesen Befehl in den Einstellungen deiner Arbeitsumgebung auf ein Tastenkürzel:</translation>
+    </message>
+    <message id="onb.permission.compositor">
+        <source>Wayland lets no program watch the keyboard: your compositor runs Vantor’s command on the trigger. Add this to its configuration and reload it:</source>
+        <translation>Unter Wayland darf kein Programm die Tastatur beobachten: Dein Compositor startet Vantors Befehl beim Auslöser. Füge dies seiner Konfiguration hinzu und lade sie neu:</translation>
+    </message>
+    <message id="onb.permission.copy">
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message id="onb.permission.copied">
+        <source>Copied</source>
+        <translation>Kopiert</translation>
     </message>
     <message id="onb.position.title">
         <source>Where should Vantor open?</source>

@@ -389,6 +389,10 @@ to keep them at hand</translation>
         <source>Lets the panel open from the top edge of the screen.</source>
         <translation>Lets the panel open from the top edge of the screen.</translation>
     </message>
+    <message id="settings.notchActive.noPeek">
+        <source>Peeking out as the pointer touches the top edge works on X11 only for now; here the whole panel opens at the top.</source>
+        <translation>Peeking out as the pointer touches the top edge works on X11 only for now; here the whole panel opens at the top.</translation>
+    </message>
     <message id="settings.position">
         <source>Open the panel</source>
         <translation>Open the panel</translation>
@@ -676,6 +680,18 @@ to keep them at hand</translation>
     <message id="onb.permission.unavailable">
         <source>Vantor cannot reach the keyboard right now. Bind this command to a shortcut in your desktop’s settings:</source>
         <translation>Vantor cannot reach the keyboard right now. Bind this command to a shortcut in your desktop’s settings:</translation>
+    </message>
+    <message id="onb.permission.compositor">
+        <source>Wayland lets no program watch the keyboard: your compositor runs Vantor’s command on the trigger. Add this to its configuration and reload it:</source>
+        <translation>Wayland lets no program watch the keyboard: your compositor runs Vantor’s command on the trigger. Add this to its configuration and reload it:</translation>
+    </message>
+    <message id="onb.permission.copy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="onb.permission.copied">
+        <source>Copied</source>
+        <translation>Copied</translation>
     </message>
     <message id="onb.position.title">
         <source>Where should Vantor open?</source>

@@ -59,4 +59,9 @@ bool MonitorKeyboardAccess::openShortcutSettings()
     return platform::ShortcutSettings::open();
 }
 
+QString MonitorKeyboardAccess::bindingLines(QChar key, const QString& command) const
+{
+    return platform::ShortcutSettings::bindingLinesForSession(key, command);
+}
+
 } // namespace vantor

@@ -4,6 +4,7 @@
 #include "platform/TapObstacle.h"
 
 #include <QPointer>
+#include <QString>
 
 namespace vantor {
 
@@ -21,6 +22,9 @@ public:
     // when they could not be opened.
     virtual bool canOpenShortcutSettings() const = 0;
     virtual bool openShortcutSettings() = 0;
+    // The configuration that binds `command` to Alt plus `key` in the running compositor's
+    // file (sway, Hyprland, Wayfire); empty where shortcuts are set elsewhere.
+    virtual QString bindingLines(QChar key, const QString& command) const = 0;
 };
 
 // What the trigger source's state means for the walkthrough: `tapRunning` and `triggerHeld`
@@ -41,6 +45,7 @@ public:
     void retryKeyboardAccess() override;
     bool canOpenShortcutSettings() const override;
     bool openShortcutSettings() override;
+    QString bindingLines(QChar key, const QString& command) const override;
 
 private:
     QPointer<HotkeyMonitor> m_monitor;

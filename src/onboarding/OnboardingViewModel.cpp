@@ -65,6 +65,23 @@ QString OnboardingViewModel::triggerName() const
     return KeyFormatter::choiceName(m_settings.hotkey()).value_or(QString());
 }
 
+QString OnboardingViewModel::bindingLines() const
+{
+    if (m_keyboard == nullptr)
+        return {};
+    // A custom trigger is stored by key position, which no configuration file names; Alt+V
+    // stands in for it.
+    const QChar key = m_settings.hotkey() == HotkeyChoice::OptionC ? QLatin1Char('c') : QLatin1Char('v');
+    return m_keyboard->bindingLines(key, toggleCommand());
+}
+
+void OnboardingViewModel::copyBindingLines()
+{
+    const QString lines = bindingLines();
+    if (!lines.isEmpty())
+        Q_EMIT copyRequested(lines);
+}
+
 QStringList OnboardingViewModel::triggerKeys() const
 {
     switch (m_settings.hotkey()) {

@@ -45,6 +45,9 @@ class OnboardingViewModel : public QObject {
     // The fixed triggers to choose from: {value, label} with the raw value and the name.
     Q_PROPERTY(QVariantList triggerChoices READ triggerChoices CONSTANT)
     Q_PROPERTY(QString toggleCommand READ toggleCommand CONSTANT)
+    // The running compositor's configuration that binds the toggle command to the trigger;
+    // empty where shortcuts are not set in a configuration file.
+    Q_PROPERTY(QString bindingLines READ bindingLines NOTIFY choicesChanged)
     // The try-out's demonstration rows (see OnboardingDemo).
     Q_PROPERTY(QVariantList demoRows READ demoRows CONSTANT)
 
@@ -85,6 +88,7 @@ public:
     QStringList triggerKeys() const;
     static QVariantList triggerChoices();
     static QString toggleCommand() { return QStringLiteral("vantor toggle"); }
+    QString bindingLines() const;
     QVariantList demoRows() const { return m_demoRows; }
 
     // The Continue of every step: welcome → permission → position → try it out → finished;
@@ -93,6 +97,8 @@ public:
     // The permission step's button: the keyboard layer tries again, the desktop's shortcut
     // settings open where known, and the step follows the access from now on.
     Q_INVOKABLE void requestPermission();
+    // The permission step's copy button: asks for bindingLines to be put on the clipboard.
+    Q_INVOKABLE void copyBindingLines();
 
     // The flow ends: "onboardingCompleted" is stored, the flow goes inactive, finished().
     void finish();
@@ -117,6 +123,8 @@ Q_SIGNALS:
     void choicesChanged();
     // The flow ended through finish().
     void finished();
+    // `text` is to go onto the clipboard.
+    void copyRequested(const QString& text);
 
 private:
     KeyboardAccess currentAccess() const;

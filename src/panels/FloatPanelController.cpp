@@ -76,7 +76,11 @@ FloatPanelPlacement::Placement FloatPanelController::placementOn(const QScreen& 
 {
     const QRectF area = screen.availableGeometry();
     const QSizeF size = sizeFromSettings(m_settings);
-    return m_openedAt ? FloatPanelPlacement::place(*m_openedAt, area, size) : FloatPanelPlacement::centred(area, size);
+    if (m_openedAt)
+        return FloatPanelPlacement::place(*m_openedAt, area, size);
+    if (m_frontWindow && screen.geometry().contains(m_frontWindow->center()))
+        return FloatPanelPlacement::centredOn(QRectF(*m_frontWindow).center(), area, size);
+    return FloatPanelPlacement::centred(area, size);
 }
 
 void FloatPanelController::open(const PanelOpening& opening)
@@ -101,6 +105,7 @@ void FloatPanelController::open(const PanelOpening& opening)
     m_history.reloadIfUnreadable();
 
     m_openedAt = opening.pointer;
+    m_frontWindow = opening.pointer ? std::nullopt : m_workspace.activeWindowGeometry();
     m_openedOn = screen;
     const FloatPanelPlacement::Placement placement = placementOn(*screen);
     m_panelRect = placement.panel;
@@ -236,6 +241,13 @@ void FloatPanelController::handleGlobalMouseDown(int button, QPoint globalPositi
     if (containsInPanel(globalPosition))
         return;
     close();
+}
+
+void FloatPanelController::handleFocusLost()
+{
+    // The shelf takes files dragged from other windows, which the user goes to for them.
+    if (m_open && m_session.activeTab() != PanelSessionState::Tab::Shelf)
+        close();
 }
 
 bool FloatPanelController::containsInPanel(QPoint globalPosition) const

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QUrl>
 
@@ -68,8 +69,8 @@ public:
     bool isOpen() const override { return m_open; }
 
     // Opens the panel at the pointer position (global screen coordinates); where that is not
-    // known, in the middle of the screen that shows the active window. It is always driven
-    // from the keyboard. Does nothing while open.
+    // known, over the middle of the active window, else in the middle of the screen. It is
+    // always driven from the keyboard. Does nothing while open.
     void open(const PanelOpening& opening) override;
     void open(QPoint globalPosition) { open(PanelOpening{globalPosition, true}); }
     // Closes the panel; does nothing while closed. While a drag out of the panel runs, the
@@ -92,6 +93,8 @@ public:
     // A left or right click outside the drawn panel closes it, unless the shelf is shown
     // (files are then picked elsewhere and dragged onto it).
     void handleGlobalMouseDown(int button, QPoint globalPosition) override;
+    // Closes the panel as a click elsewhere does.
+    void handleFocusLost() override;
 
     bool wantsKeysFromTap() const override
     {
@@ -167,6 +170,8 @@ private:
     bool m_open = false;
     QRectF m_panelRect;
     std::optional<QPoint> m_openedAt;
+    // Where the pointer is unknown: the window in front, which the panel opens over.
+    std::optional<QRect> m_frontWindow;
     QPointer<QScreen> m_openedOn;
     // The window that was active when the panel opened; it gets the focus back if the
     // panel took it meanwhile.

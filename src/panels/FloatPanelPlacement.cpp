@@ -74,9 +74,16 @@ Placement place(QPointF pointer, const QRectF& usableArea, QSizeF size)
 
 Placement centred(const QRectF& usableArea, QSizeF size)
 {
+    return centredOn(usableArea.center(), usableArea, size);
+}
+
+Placement centredOn(QPointF centre, const QRectF& usableArea, QSizeF size)
+{
     const QSizeF fit = fitted(usableArea, size);
-    const double left = usableArea.center().x() - fit.width() / 2;
-    const double top = std::max(usableArea.center().y() - fit.height() / 2, usableArea.top() + topMargin);
+    const double left = std::min(std::max(centre.x() - fit.width() / 2, usableArea.left() + edgeMargin),
+                                 usableArea.right() - fit.width() - edgeMargin);
+    const double top = std::max(std::min(centre.y() - fit.height() / 2, usableArea.bottom() - fit.height() - edgeMargin),
+                                usableArea.top() + topMargin);
     return placed(QRectF(QPointF(left, top), fit), QPointF(0.5, 0.5));
 }
 

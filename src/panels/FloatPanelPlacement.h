@@ -48,6 +48,8 @@ Placement place(QPointF pointer, const QRectF& usableArea, QSizeF size);
 // Where the pointer is not known: a panel of `size` in the middle of `usableArea`, growing out
 // of its own centre, with the same margins.
 Placement centred(const QRectF& usableArea, QSizeF size);
+// The same around `centre` (the middle of the window in front), moved inside the margins.
+Placement centredOn(QPointF centre, const QRectF& usableArea, QSizeF size);
 
 } // namespace FloatPanelPlacement
 } // namespace vantor

@@ -11,6 +11,7 @@ void Panel::followKeyboard(PanelKeyboard& keyboard)
     connect(&keyboard, &PanelKeyboard::triggerPressed, this, &Panel::triggerPressed);
     connect(&keyboard, &PanelKeyboard::navigationKey, this, [this](NavKey key) { handleNavigation(key); });
     connect(&keyboard, &PanelKeyboard::clickedElsewhere, this, &Panel::handleGlobalMouseDown);
+    connect(&keyboard, &PanelKeyboard::focusLost, this, &Panel::handleFocusLost);
 }
 
 } // namespace vantor

@@ -39,6 +39,9 @@ public:
     virtual bool handleNavigation(NavKey key) = 0;
     // A mouse button went down somewhere on the screen (X button numbers).
     virtual void handleGlobalMouseDown(int button, QPoint globalPosition) = 0;
+    // Another window took the focus from the open panel's: the user went elsewhere, as with
+    // a click outside the panel.
+    virtual void handleFocusLost() = 0;
     // Whether the keyboard layer is to act on Escape and the navigation keys for this panel:
     // it is open, the keys reach no other application (its window holds the keyboard), and
     // it does not read them from its window itself.

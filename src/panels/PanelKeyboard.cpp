@@ -86,11 +86,26 @@ PanelKeyboard::PanelKeyboard(platform::WindowEffects& effects, const AppSettings
 
 void PanelKeyboard::setWindow(QWindow* window)
 {
-    if (m_window != nullptr)
+    if (m_window != nullptr) {
         m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
     m_window = window;
-    if (window != nullptr)
+    if (window != nullptr) {
         window->installEventFilter(this);
+        connect(window, &QWindow::activeChanged, this, &PanelKeyboard::followActivation);
+    }
+}
+
+void PanelKeyboard::followActivation()
+{
+    if (!m_keyboardGrabbed || m_window == nullptr || !m_owner.takesKeys())
+        return;
+    if (m_window->isActive()) {
+        m_focused = true;
+    } else if (std::exchange(m_focused, false)) {
+        Q_EMIT focusLost();
+    }
 }
 
 void PanelKeyboard::grabWhenMapped()
@@ -102,6 +117,7 @@ void PanelKeyboard::grabWhenMapped()
 void PanelKeyboard::taken()
 {
     m_keyboardGrabbed = true;
+    m_focused = m_window->isActive();
     takePointer();
     Q_EMIT changed();
 }
@@ -132,6 +148,7 @@ void PanelKeyboard::release()
         m_window->setMouseGrabEnabled(false);
     m_pointerGrabbed = false;
     m_pointerWanted = false;
+    m_focused = false;
     // Only a grab of our own: ungrabbing the keyboard otherwise would end a grab that
     // another window of this program holds.
     const bool wasGrabbed = std::exchange(m_keyboardGrabbed, false);

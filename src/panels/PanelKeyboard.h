@@ -72,6 +72,9 @@ Q_SIGNALS:
     void escapePressed();
     void triggerPressed();
     void clickedElsewhere(int button, QPoint globalPosition);
+    // The window lost the focus it held with the keyboard: another window took it, which is
+    // how a click elsewhere shows where the window system gives the keys with the focus.
+    void focusLost();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +82,7 @@ private:
     bool isTriggerKey(const QKeyEvent& event) const;
     void taken();
     void takePointer();
+    void followActivation();
 
     platform::WindowEffects& m_effects;
     const AppSettings& m_settings;
@@ -92,6 +96,9 @@ private:
     bool m_pointerGrabbed = false;
     bool m_pointerWanted = false;
     bool m_readsOwnKeys = false;
+    // The window became active while holding the keyboard: its deactivation now means the
+    // user went elsewhere.
+    bool m_focused = false;
 };
 
 } // namespace vantor

@@ -335,6 +335,12 @@ void TopPanelController::handleGlobalMouseDown(int button, QPoint globalPosition
     close();
 }
 
+void TopPanelController::handleFocusLost()
+{
+    if (m_open && !m_hosting && m_session.activeTab() != PanelSessionState::Tab::Shelf)
+        close();
+}
+
 void TopPanelController::setActive(bool active)
 {
     if (active == m_state.isActive())

@@ -77,6 +77,8 @@ public:
     // Closed: a left click on the hover strip opens the panel. Open: a left or right click
     // outside the drawn panel closes it, unless the shelf is shown.
     void handleGlobalMouseDown(int button, QPoint globalPosition) override;
+    // Closes the open panel as a click elsewhere does.
+    void handleFocusLost() override;
     bool wantsKeysFromTap() const override
     {
         return m_open && m_keyboard.holdsKeyboard() && !m_keyboard.readsOwnKeys();

@@ -55,6 +55,50 @@ QStringList commandForSession()
                    [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); });
 }
 
+Compositor compositorOf(const QProcessEnvironment& environment)
+{
+    const auto has = [&](const char* name) { return !environment.value(QString::fromLatin1(name)).isEmpty(); };
+    if (has("SWAYSOCK"))
+        return Compositor::Sway;
+    if (has("HYPRLAND_INSTANCE_SIGNATURE"))
+        return Compositor::Hyprland;
+    if (has("WAYFIRE_CONFIG_FILE"))
+        return Compositor::Wayfire;
+    const QStringList desktops = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
+    for (const QString& desktop : desktops) {
+        if (desktop.compare(QLatin1String("sway"), Qt::CaseInsensitive) == 0)
+            return Compositor::Sway;
+        if (desktop.compare(QLatin1String("Hyprland"), Qt::CaseInsensitive) == 0)
+            return Compositor::Hyprland;
+        if (desktop.compare(QLatin1String("Wayfire"), Qt::CaseInsensitive) == 0)
+            return Compositor::Wayfire;
+    }
+    return Compositor::Unknown;
+}
+
+QString bindingLines(Compositor compositor, QChar key, const QString& command)
+{
+    const QString lower = key.toLower();
+    const QString upper = key.toUpper();
+    switch (compositor) {
+    case Compositor::Sway:
+        return QStringLiteral("bindsym Mod1+%1 exec %2").arg(lower, command);
+    case Compositor::Hyprland:
+        return QStringLiteral("bind = ALT, %1, exec, %2").arg(upper, command);
+    case Compositor::Wayfire:
+        // The command plugin's section of wayfire.ini: a binding and its command by one name.
+        return QStringLiteral("[command]\nbinding_vantor = <alt> KEY_%1\ncommand_vantor = %2").arg(upper, command);
+    case Compositor::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString bindingLinesForSession(QChar key, const QString& command)
+{
+    return bindingLines(compositorOf(QProcessEnvironment::systemEnvironment()), key, command);
+}
+
 bool open()
 {
     QStringList found = commandForSession();

@@ -60,8 +60,10 @@ public:
     virtual void setBlurBehind(QWindow& window, const QRegion& region) = 0;
 
     // Sends every key to `window`, a panel surface, until released, while the active window
-    // stays where it is. False when it cannot be taken now (the window is not viewable yet,
-    // or another client holds the keyboard).
+    // stays where it is where the window system can (X11); elsewhere the panel takes the
+    // focus for it, and a window that takes the focus back ends it. False when it cannot be
+    // taken now (the window is not viewable or focused yet, or another client holds the
+    // keyboard).
     virtual bool grabKeyboard(QWindow& window) = 0;
     // From its return on, keys go to the application in front again.
     virtual void releaseKeyboard(QWindow& window) = 0;

@@ -171,6 +171,8 @@ void SettingsModel::setLaunchAtLogin(bool enabled)
 
 bool SettingsModel::accessibilityGranted() const { return m_monitor && m_monitor->isTapRunning(); }
 
+bool SettingsModel::peeksAtTopEdge() const { return m_monitor && m_monitor->observesInput(); }
+
 bool SettingsModel::isRecordingHotkey() const { return m_monitor && m_monitor->isRecording(); }
 
 QString SettingsModel::hotkeyChoiceLabel(const QString& raw) const

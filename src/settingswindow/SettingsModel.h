@@ -44,6 +44,9 @@ class SettingsModel : public QObject {
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY launchAtLoginChanged)
     Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityChanged)
+    // Whether the top-edge panel peeks out as the pointer touches the edge: only where the
+    // keyboard layer sees the pointer (X11); elsewhere "top" opens the whole panel there.
+    Q_PROPERTY(bool peeksAtTopEdge READ peeksAtTopEdge NOTIFY accessibilityChanged)
     Q_PROPERTY(QString accessibilityHint READ accessibilityHint NOTIFY accessibilityChanged)
     Q_PROPERTY(bool isRecordingHotkey READ isRecordingHotkey NOTIFY recordingChanged)
     Q_PROPERTY(bool canReplayOnboarding READ canReplayOnboarding CONSTANT)
@@ -103,6 +106,7 @@ public:
 
     // The keyboard access works: the tap runs (the X server offers RECORD and XTEST).
     bool accessibilityGranted() const;
+    bool peeksAtTopEdge() const;
     // Without a known shortcut settings program: how to bind `vantor toggle` by hand.
     QString accessibilityHint() const { return m_accessibilityHint; }
     bool isRecordingHotkey() const;

@@ -36,9 +36,15 @@ public:
         ++opened;
         return true;
     }
+    QString bindingLines(QChar key, const QString& command) const override
+    {
+        return compositor ? QStringLiteral("bindsym Mod1+%1 exec %2").arg(key).arg(command) : QString();
+    }
 
     bool shortcutSettingsKnown = false;
     int opened = 0;
+    // Shortcuts are set in the compositor's configuration file.
+    bool compositor = false;
 
 private:
     const Access& m_access;
@@ -247,6 +253,25 @@ TEST_F(OnboardingViewModelTest, ChoicesAreTheSettings)
     EXPECT_TRUE(model->triggerKeys().isEmpty());
 }
 
+// Where the compositor's file holds the shortcuts, the walkthrough shows the line for the
+// chosen trigger and copies it on request; elsewhere it has none to copy.
+TEST_F(OnboardingViewModelTest, TheBindingLineFollowsTheTriggerAndIsCopied)
+{
+    const auto model = makeModel();
+    QSignalSpy copies(model.get(), &OnboardingViewModel::copyRequested);
+    model->copyBindingLines();
+    EXPECT_TRUE(model->bindingLines().isEmpty());
+    EXPECT_TRUE(copies.isEmpty());
+
+    m_keyboard.compositor = true;
+    EXPECT_EQ(model->bindingLines(), QStringLiteral("bindsym Mod1+v exec vantor toggle"));
+    model->setHotkey(QStringLiteral("optionC"));
+    EXPECT_EQ(model->bindingLines(), QStringLiteral("bindsym Mod1+c exec vantor toggle"));
+    model->copyBindingLines();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0][0].toString(), QStringLiteral("bindsym Mod1+c exec vantor toggle"));
+}
+
 TEST(KeyboardAccessStateTest, SaysWhatIsMissing)
 {
     using platform::TapObstacle;
@@ -325,6 +350,47 @@ TEST(ShortcutSettingsTest, OpensTheCurrentDesktopsOwnSettingsWhereInstalled)
     EXPECT_TRUE(command(QStringLiteral("openbox"), only(all)).isEmpty());
     EXPECT_TRUE(command(QString(), only(all)).isEmpty());
 }
+
+struct CompositorCase {
+    const char* name;
+    QStringList environment;
+    platform::ShortcutSettings::Compositor compositor;
+    QString lines; // binding Alt+V to `vantor toggle`
+};
+
+class CompositorTest : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(CompositorTest, TheSessionsCompositorGetsTheLineInItsOwnSyntax)
+{
+    QProcessEnvironment environment;
+    for (const QString& variable : GetParam().environment)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    using namespace platform::ShortcutSettings;
+    const Compositor compositor = compositorOf(environment);
+    EXPECT_EQ(compositor, GetParam().compositor);
+    EXPECT_EQ(bindingLines(compositor, QLatin1Char('v'), QStringLiteral("vantor toggle")), GetParam().lines);
+}
+
+using Compositor = platform::ShortcutSettings::Compositor;
+const QString swayLine = QStringLiteral("bindsym Mod1+v exec vantor toggle");
+const QString hyprlandLine = QStringLiteral("bind = ALT, V, exec, vantor toggle");
+const QString wayfireLines
+    = QStringLiteral("[command]\nbinding_vantor = <alt> KEY_V\ncommand_vantor = vantor toggle");
+const CompositorCase compositorCases[] = {
+    {"SwaySocket", {QStringLiteral("SWAYSOCK=/run/user/1000/sway-ipc.sock")}, Compositor::Sway, swayLine},
+    {"HyprlandSignature", {QStringLiteral("HYPRLAND_INSTANCE_SIGNATURE=abc")}, Compositor::Hyprland, hyprlandLine},
+    {"WayfireConfig", {QStringLiteral("WAYFIRE_CONFIG_FILE=/home/u/.config/wayfire.ini")}, Compositor::Wayfire,
+     wayfireLines},
+    {"SwayByDesktopName", {QStringLiteral("XDG_CURRENT_DESKTOP=sway")}, Compositor::Sway, swayLine},
+    {"HyprlandByDesktopName", {QStringLiteral("XDG_CURRENT_DESKTOP=Hyprland")}, Compositor::Hyprland, hyprlandLine},
+    {"WayfireAmongDesktopNames", {QStringLiteral("XDG_CURRENT_DESKTOP=foo:wayfire")}, Compositor::Wayfire,
+     wayfireLines},
+    {"KdeSetsShortcutsElsewhere", {QStringLiteral("XDG_CURRENT_DESKTOP=KDE")}, Compositor::Unknown, QString()},
+    {"EmptySocketIsNoSway", {QStringLiteral("SWAYSOCK=")}, Compositor::Unknown, QString()},
+    {"Nothing", {}, Compositor::Unknown, QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, CompositorTest, testing::ValuesIn(compositorCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vantor::test

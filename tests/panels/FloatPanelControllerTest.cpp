@@ -156,9 +156,9 @@ std::ostream& operator<<(std::ostream& out, const UnknownPointerCase& c)
 class FloatPanelUnknownPointerTest : public FloatPanelControllerTest,
                                      public testing::WithParamInterface<UnknownPointerCase> {};
 
-// Where the window system does not tell where the pointer is, the panel opens in the middle
-// of the screen that shows the active window.
-TEST_P(FloatPanelUnknownPointerTest, OpensInTheMiddleOfTheActiveWindowsScreen)
+// Where the window system does not tell where the pointer is, the panel opens over the middle
+// of the active window, inside the margins of the screen that shows it.
+TEST_P(FloatPanelUnknownPointerTest, OpensOverTheActiveWindow)
 {
     const UnknownPointerCase& c = GetParam();
     m_workspace.setActiveWindowGeometry(c.activeWindow);
@@ -171,7 +171,9 @@ TEST_P(FloatPanelUnknownPointerTest, OpensInTheMiddleOfTheActiveWindowsScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FloatPanelUnknownPointerTest,
-    testing::Values(UnknownPointerCase{"rightScreen", QRect(1500, 100, 800, 600), {1960, 270, 560, 540}},
+    testing::Values(UnknownPointerCase{"rightScreen", QRect(1500, 100, 800, 600), {1620, 130, 560, 540}},
+                    // Kept inside the left screen's margins.
+                    UnknownPointerCase{"nearTheCorner", QRect(0, 600, 300, 200), {-68, 328, 560, 540}},
                     // Nothing is known: the primary (left) screen.
                     UnknownPointerCase{"noActiveWindow", std::nullopt, {360, 130, 560, 540}},
                     UnknownPointerCase{"activeWindowOffScreen", QRect(-3000, -3000, 100, 100), {360, 130, 560, 540}}),
@@ -698,6 +700,28 @@ TEST_F(FloatPanelControllerTest, WantsKeysFromTheTapOnlyOnceItsWindowHoldsTheKey
     openAt({500, 300});
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));
     EXPECT_FALSE(m_controller->wantsKeysFromTap());
+}
+
+// Where the panel takes the focus to get the keys, another window taking it back is the user
+// going elsewhere: the panel closes as on a click elsewhere, except on the shelf, which takes
+// files the user fetches from other windows.
+TEST_F(FloatPanelControllerTest, ClosesWhenAnotherWindowTakesTheFocusExceptOnTheShelf)
+{
+    m_controller->setReadsOwnKeys(true);
+    for (const bool shelf : {false, true}) {
+        openAt({500, 300});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->holdsKeyboard(); }, waitMs));
+        // Qt's offscreen platform activates every window it shows.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_controller->panel()->isActive(); }, waitMs));
+        if (shelf)
+            m_controller->session().setActiveTab(PanelSessionState::Tab::Shelf);
+        QWindow other;
+        other.setGeometry(100, 100, 200, 100);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }, waitMs));
+        EXPECT_EQ(m_controller->isOpen(), shelf) << "on the shelf: " << shelf;
+        closeFully();
+    }
 }
 
 struct OwnKeyCase {

@@ -45,6 +45,7 @@ public:
         return true;
     }
     void handleGlobalMouseDown(int button, QPoint) override { clicks.append(button); }
+    void handleFocusLost() override { close(); }
     bool wantsKeysFromTap() const override { return m_open && keysHeld; }
     bool readsOwnKeys() const override { return ownKeys; }
     bool isShowingOtherContent() const override { return showsOtherContent; }

@@ -4,9 +4,11 @@
 #include "platform/Workspace.h"
 #include "platform/sound/CanberraSoundPlayer.h"
 #include "platform/wayland/WaylandGlobals.h"
+#include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandInputConnection.h"
 #include "platform/wayland/WaylandKeyInjector.h"
 #include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandWindowEffects.h"
 #include "platform/wayland/WaylandWorkspace.h"
 
 namespace vantor::platform {
@@ -54,7 +56,10 @@ std::shared_ptr<WaylandInputConnection> WaylandBackend::inputConnection()
 
 std::unique_ptr<WindowEffects> WaylandBackend::createWindowEffects()
 {
-    return nullptr;
+    std::unique_ptr<SwayIpc> sway;
+    if (const std::optional<QString> socket = SwayIpc::socketOfSession())
+        sway = std::make_unique<SwayIpc>(*socket);
+    return std::make_unique<WaylandWindowEffects>(std::move(sway));
 }
 
 std::unique_ptr<SoundPlayer> WaylandBackend::createSoundPlayer()
