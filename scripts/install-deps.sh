@@ -23,10 +23,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   adwaita-icon-theme
   # Wayland: the client library, wayland-scanner and the protocol XML (wlroots' protocols ship
-  # with the Rust bindings' sources), Qt's Wayland platform; a private headless sway, wl-clipboard
-  # and foot for the tests
+  # with the Rust bindings' sources), Qt's Wayland platform; a private headless sway, wl-clipboard,
+  # foot and wtype (a virtual keyboard) for the tests
   libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev
-  qt6-wayland sway wl-clipboard foot
+  qt6-wayland sway wl-clipboard foot wtype
 )
 
 missing=()

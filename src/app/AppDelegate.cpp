@@ -394,6 +394,7 @@ void AppDelegate::createToastsAndPasting()
     m_pasteService = std::make_unique<PasteService>(*m_writer, *m_settings, *m_platform.workspace, *m_platform.sounds,
                                                     m_platform.keyInjector.get());
     connect(m_pasteService.get(), &PasteService::notice, this, &AppDelegate::showToast);
+    m_router->setPastesAfterOwnFocus(m_platform.keyInjector && m_platform.keyInjector->waitsForTarget());
     connect(m_router.get(), &PanelRouter::pasteRequested, m_pasteService.get(), &PasteService::paste);
     connect(m_router.get(), &PanelRouter::copyRequested, m_pasteService.get(), &PasteService::copyOnly);
 }

@@ -136,7 +136,7 @@ void PanelRouter::closePanels()
 
 void PanelRouter::pick(const Panel& panel, const ClipItem& item)
 {
-    const bool copyOnly = panel.readsOwnKeys();
+    const bool copyOnly = panel.readsOwnKeys() && !m_pastesAfterOwnFocus;
     closePanels();
     if (copyOnly)
         Q_EMIT copyRequested(item);

@@ -40,6 +40,10 @@ public:
     // window is routed from then on.
     void setFloatPanel(Panel* panel);
     void setTopPanel(Panel* panel);
+    // Whether a pick from a panel that read its own keys (it held the keyboard focus) is
+    // pasted: only where the paste waits for the front window to come back. Off by default:
+    // such a pick is copied only.
+    void setPastesAfterOwnFocus(bool pastes) { m_pastesAfterOwnFocus = pastes; }
 
     // The trigger: closes the open panel, else opens the one the settings select.
     void handleHotkey();
@@ -87,6 +91,7 @@ private:
 
     const AppSettings& m_settings;
     const platform::Workspace& m_workspace;
+    bool m_pastesAfterOwnFocus = false;
     QPointer<Panel> m_float;
     QPointer<Panel> m_top;
     PanelState m_published;

@@ -22,6 +22,11 @@ public:
     // (Alt from Alt+V) do not turn it into another combination. False when nothing could be
     // sent. Main thread.
     virtual bool sendPaste(std::optional<qint64> pid, bool terminal) = 0;
+
+    // Whether a paste waits until the window it is meant for is in front again before typing.
+    // Then a panel that took the keyboard focus for itself can still paste once it lets go;
+    // elsewhere the keys could reach whatever the window manager focuses next.
+    virtual bool waitsForTarget() const { return false; }
 };
 
 } // namespace vantor::platform

@@ -210,12 +210,14 @@ struct PickCase {
     Which from;
     bool readsOwnKeys;
     const char* outcome;
+    bool pastesAfterOwnFocus = false;
 };
 
 class PickTest : public testing::TestWithParam<PickCase> {};
 
 // Every panel closes before a picked clip is handed on. A panel that read its own keys was
-// opened by the desktop's shortcut: its pick is only copied.
+// opened by the desktop's shortcut: its pick is only copied, unless the paste waits for the
+// front window to come back (Wayland).
 TEST_P(PickTest, ClosesEveryPanelThenPastesOrCopies)
 {
     const PickCase& c = GetParam();
@@ -224,6 +226,7 @@ TEST_P(PickTest, ClosesEveryPanelThenPastesOrCopies)
     f.floating.open({});
     FakePanel& panel = c.from == Which::Float ? f.floating : f.top;
     panel.ownKeys = c.readsOwnKeys;
+    f.router->setPastesAfterOwnFocus(c.pastesAfterOwnFocus);
     QStringList outcome;
     QObject::connect(f.router.get(), &PanelRouter::pasteRequested, [&](const ClipItem& item) {
         outcome.append(QStringLiteral("paste ") + item.text + (f.opened() == Which::None ? QString() : QStringLiteral(" while open")));
@@ -241,7 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickTest,
                          testing::Values(PickCase{"floating", Which::Float, false, "paste chosen"},
                                          PickCase{"top", Which::Top, false, "paste chosen"},
                                          PickCase{"floatingReadingItsKeys", Which::Float, true, "copy chosen"},
-                                         PickCase{"topReadingItsKeys", Which::Top, true, "copy chosen"}),
+                                         PickCase{"topReadingItsKeys", Which::Top, true, "copy chosen"},
+                                         PickCase{"readingItsKeysWherePasteWaits", Which::Float, true, "paste chosen", true},
+                                         PickCase{"notReadingItsKeysWherePasteWaits", Which::Top, false, "paste chosen", true}),
                          [](const testing::TestParamInfo<PickCase>& param) { return std::string(param.param.name); });
 
 // What a panel asks for or reads from its own window goes where the same from elsewhere goes.

@@ -238,6 +238,8 @@ TEST_F(WaylandInputTest, APasteWaitsUntilItsWindowIsActivatedAgain)
     ASSERT_TRUE(frontIs(QStringLiteral("org.example.Field")));
     std::unique_ptr<WaylandKeyInjector> keys = WaylandKeyInjector::create(m_connection);
     ASSERT_TRUE(keys);
+    // So a panel that held the focus itself may still paste its pick.
+    EXPECT_TRUE(keys->waitsForTarget());
     copy(QStringLiteral("after the panel"));
     // A window of ours (the panel) has the focus when the paste is asked for.
     auto panel = textField(ownAppId);

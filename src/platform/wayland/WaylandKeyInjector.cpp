@@ -174,6 +174,11 @@ bool WaylandKeyInjector::sendPaste(std::optional<qint64>, bool terminal)
     return true;
 }
 
+bool WaylandKeyInjector::waitsForTarget() const
+{
+    return connection().toplevels().isAvailable();
+}
+
 void WaylandKeyInjector::typeWhenTargetActive()
 {
     if (m_waitingTarget == 0)

@@ -35,6 +35,8 @@ public:
     // Modifiers the user holds on a real keyboard do not mix in: a virtual keyboard has
     // modifiers of its own. `pid` is not needed: the front window is known.
     bool sendPaste(std::optional<qint64> pid, bool terminal) override;
+    // Where foreign-toplevel tells which window is activated.
+    bool waitsForTarget() const override;
 
     // Whether a paste waits for its window.
     bool isWaiting() const { return m_waitingTarget != 0; }
