@@ -103,6 +103,9 @@ TEST_F(WaylandSurfacesTest, SwayFloatsThePanelWhereItWasPlacedAndMovesIt)
         waitMs));
     EXPECT_EQ(window(panelTitle)->value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
     EXPECT_EQ(window(noticeTitle)->value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
+    // The whole rule took, not only its first command: no frame of sway's round the surfaces.
+    EXPECT_EQ(window(panelTitle)->value(QStringLiteral("border")).toString(), QStringLiteral("none"));
+    EXPECT_TRUE(window(panelTitle)->value(QStringLiteral("sticky")).toBool());
 
     m_surfaces.write("place 600 300\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return SwayIpc::rectOf(*window(panelTitle)) == QRect(600, 300, 400, 300); }, waitMs));

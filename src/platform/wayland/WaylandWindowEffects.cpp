@@ -85,7 +85,9 @@ void WaylandWindowEffects::addRules(const Surface& surface)
     if (!m_sway || surface.window == nullptr || m_ruledTitles.contains(surface.window->title()))
         return;
     const QString match = criteria(*surface.window);
-    QString rules = QStringLiteral("for_window %1 floating enable, border none, sticky enable").arg(match);
+    // Quoted: unquoted, sway splits the rule at its commas and runs all but the first at once,
+    // on whatever has the focus ("Only views can have borders"), failing the whole command.
+    QString rules = QStringLiteral("for_window %1 \"floating enable, border none, sticky enable\"").arg(match);
     if (surface.role == SurfaceRole::Notice)
         rules += QStringLiteral("; no_focus %1").arg(match);
     if (m_sway->runCommand(rules))
