@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -104,6 +105,66 @@ TEST_F(WaylandAppTest, ACopyIsStoredUnderTheFrontAppAndReturnInThePanelPastesIt)
     ASSERT_TRUE(waylandShell(QStringLiteral("wtype -k Return")));
     EXPECT_TRUE(fieldShows(QStringLiteral("text beta"))) << m_field->output().toStdString() << m_app.log().toStdString();
     EXPECT_TRUE(m_field->output().contains(QStringLiteral("key Ctrl+V\n"))) << m_field->output().toStdString();
+}
+
+struct ContentCase {
+    const char* name;
+    const char* category;
+};
+
+class WaylandContentTest : public WaylandAppTest, public testing::WithParamInterface<ContentCase> {};
+
+// Images and file lists offered by a Wayland program are stored as on X11, under the front app.
+TEST_P(WaylandContentTest, IsStoredWithItsCategoryUnderTheFrontApp)
+{
+    startWithField();
+    const QString name = QString::fromLatin1(GetParam().name);
+    const QString path = QDir::cleanPath(m_app.dataDir() + QStringLiteral("/../offered-") + name);
+    if (name == QLatin1String("png")) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(path, "PNG"));
+        ASSERT_TRUE(waylandShell(QStringLiteral("wl-copy --type image/png < '%1'").arg(path)));
+    } else {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("listed");
+        file.close();
+        ASSERT_TRUE(waylandShell(QStringLiteral("printf 'file://%1\\r\\n' | wl-copy --type text/uri-list").arg(path)));
+    }
+    const QJsonArray history = m_app.waitForHistory([](const QJsonArray& h) { return h.size() == 1; });
+    ASSERT_EQ(history.size(), 1) << m_app.log().toStdString();
+    const QJsonObject clip = history[0].toObject();
+    EXPECT_EQ(clip.value(QStringLiteral("category")).toString(), QString::fromLatin1(GetParam().category));
+    EXPECT_EQ(clip.value(QStringLiteral("sourceAppBundleID")).toString(), QString::fromLatin1(fieldAppId));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, WaylandContentTest,
+                         testing::Values(ContentCase{"png", "image"}, ContentCase{"files", "file"}),
+                         [](const testing::TestParamInfo<ContentCase>& param) { return std::string(param.param.name); });
+
+// An excluded application is known by its app_id: what it copies is never stored, what the
+// next application in front copies is.
+TEST_F(WaylandAppTest, CopiesOfAnExcludedAppIdAreNotStored)
+{
+    m_app.writeSettings(R"({"excludedAppBundleIDs": {"stringList": ["org.example.Field"]}})");
+    startWithField();
+    ASSERT_TRUE(waylandShell(QStringLiteral("printf 'copied in the vault' | wl-copy")));
+    const auto other = ClipOwner::tool({QStringLiteral("--app-id"), QStringLiteral("org.example.Other")},
+                                       QStringLiteral("vantor-text-field"));
+    // A copy just after the switch may still be the excluded app's (the attribution looks a
+    // moment back): copied again until one counts as the other app's.
+    QJsonObject elsewhere;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            waylandShell(QStringLiteral("printf copied_elsewhere | wl-copy"));
+            elsewhere = findClip(m_app.list(), QStringLiteral("copied_elsewhere"));
+            return !elsewhere.isEmpty();
+        },
+        10000))
+        << m_app.log().toStdString();
+    EXPECT_EQ(elsewhere.value(QStringLiteral("sourceAppBundleID")).toString(), QStringLiteral("org.example.Other"));
+    EXPECT_EQ(m_app.list().size(), 1) << m_app.log().toStdString();
 }
 
 // The clipboard outlives its owner: after a paste-once owner has served and quit, the
