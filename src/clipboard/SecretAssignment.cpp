@@ -43,7 +43,10 @@ template <std::size_t N>
 bool isOneOf(QStringView word, const QStringView (&words)[N])
 {
     return std::any_of(std::begin(words), std::end(words),
-                       [&](QStringView candidate) { return word.compare(candidate, Qt::CaseInsensitive) == 0; });
+                       [&](QStringView candidate) {
+                           // The length first: most words differ in it, and it costs nothing.
+                           return word.size() == candidate.size() && word.compare(candidate, Qt::CaseInsensitive) == 0;
+                       });
 }
 
 // Calls `visit` with each word of a key: split at punctuation and where a lower-case letter
