@@ -10,7 +10,6 @@
 #include <csignal>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +30,6 @@ WaylandSelectionWorker::WaylandSelectionWorker(const QByteArray& displayName, Si
     if (!connect(displayName))
         return;
     m_handoff.setConnected(true);
-    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -41,8 +39,6 @@ WaylandSelectionWorker::~WaylandSelectionWorker()
     wake();
     if (m_thread.joinable())
         m_thread.join();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
     if (!m_display)
         return;
     m_reader.reset();
@@ -107,14 +103,6 @@ bool WaylandSelectionWorker::waitForWrite(quint64 writeId, milliseconds timeout)
     return m_handoff.waitFor(writeId, timeout);
 }
 
-void WaylandSelectionWorker::wake()
-{
-    if (m_wakeFd < 0)
-        return;
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
-}
-
 void WaylandSelectionWorker::run()
 {
     // A reader of our content that closes its pipe early must not end the process.
@@ -167,7 +155,7 @@ void WaylandSelectionWorker::pollOnce()
     const bool flushed = wl_display_flush(m_display) >= 0 || errno != EAGAIN;
     std::vector<pollfd> fds {
         { wl_display_get_fd(m_display), short(POLLIN | (flushed ? 0 : POLLOUT)), 0 },
-        { m_wakeFd, POLLIN, 0 },
+        { m_wakeUp.fd(), POLLIN, 0 },
         { m_reader->fd(), POLLIN, 0 }, // ignored by poll while negative
     };
     constexpr size_t firstTransfer = 3;
@@ -178,10 +166,8 @@ void WaylandSelectionWorker::pollOnce()
     else
         wl_display_cancel_read(m_display);
     const Clock::time_point now = Clock::now();
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
-    }
+    if (ready > 0 && (fds[1].revents & POLLIN))
+        m_wakeUp.drain();
     // Before the events: they may start transfers the poll did not cover.
     m_server->handlePollFds(fds, firstTransfer, now);
     if (ready > 0 && fds[2].fd >= 0 && fds[2].revents != 0)

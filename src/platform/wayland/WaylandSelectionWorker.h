@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WakeUpFd.h"
+
 #include "platform/Pasteboard.h"
 #include "platform/selection/SelectionChange.h"
 #include "platform/selection/SelectionOffer.h"
@@ -60,7 +62,7 @@ private:
     void pollOnce();
     void collectResult();
     void deliver(selection::SelectionChange change);
-    void wake();
+    void wake() { m_wakeUp.wake(); }
     int pollTimeout(Clock::time_point now) const;
 
     static void onDataOffer(void* data, wl_proxy* device, wl_proxy* offer);
@@ -87,7 +89,7 @@ private:
     std::unique_ptr<WaylandSourceServer> m_server;
 
     selection::WriteHandoff m_handoff;
-    int m_wakeFd = -1;
+    WakeUpFd m_wakeUp;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };

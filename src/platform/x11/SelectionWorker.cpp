@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,7 +80,6 @@ SelectionWorker::SelectionWorker(const QByteArray& displayName, Sink sink)
         return;
     m_server.onOwnership = [this](quint64 writeId, bool taken) { m_handoff.decided(writeId, taken); };
     setOwnWindow(m_x.window(), true);
-    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_lastFetchStart = Clock::now() - std::chrono::hours(1);
     m_thread = std::thread([this] { run(); });
 }
@@ -92,8 +90,6 @@ SelectionWorker::~SelectionWorker()
     wake();
     if (m_thread.joinable())
         m_thread.join();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
     if (m_x.isValid())
         setOwnWindow(m_x.window(), false);
 }
@@ -122,14 +118,6 @@ void SelectionWorker::setReadLimits(const ReadLimits& limits)
 bool SelectionWorker::waitForWrite(quint64 writeId, std::chrono::milliseconds timeout)
 {
     return m_handoff.waitFor(writeId, timeout);
-}
-
-void SelectionWorker::wake()
-{
-    if (m_wakeFd < 0)
-        return;
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
 }
 
 void SelectionWorker::run()
@@ -357,11 +345,9 @@ void SelectionWorker::waitForActivity(Clock::time_point now)
         const auto left = std::chrono::ceil<milliseconds>(*deadline - now).count();
         timeoutMs = int(std::clamp<decltype(left)>(left, 0, 60'000));
     }
-    pollfd fds[2] = { { xcb_get_file_descriptor(m_x.get()), POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
-    if (::poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
-    }
+    pollfd fds[2] = { { xcb_get_file_descriptor(m_x.get()), POLLIN, 0 }, { m_wakeUp.fd(), POLLIN, 0 } };
+    if (::poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN))
+        m_wakeUp.drain();
 }
 
 } // namespace vantor::platform::x11

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WakeUpFd.h"
+
 #include "ClipboardManagerSelection.h"
 #include "SelectionReader.h"
 #include "SelectionServer.h"
@@ -76,7 +78,7 @@ private:
     void waitForActivity(Clock::time_point now);
     std::optional<Clock::time_point> nextDeadline() const;
     std::optional<Clock::time_point> fetchDue() const;
-    void wake();
+    void wake() { m_wakeUp.wake(); }
 
     XcbConnection m_x;
     SelectionReader m_reader;
@@ -84,7 +86,7 @@ private:
     ClipboardManagerSelection m_manager;
     Sink m_sink;
     selection::WriteHandoff m_handoff;
-    int m_wakeFd = -1;
+    WakeUpFd m_wakeUp;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<std::chrono::milliseconds> m_baseInterval { std::chrono::milliseconds(150) };
