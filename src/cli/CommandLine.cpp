@@ -10,7 +10,6 @@
 #include "settings/SettingRules.h"
 #include "settings/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
@@ -37,6 +36,8 @@ constexpr Command commands[] = {
     {"toggle", "Open or close the panel of the running Vantor, as the keyboard trigger\n"
                "                     does (bind it to a desktop shortcut where the trigger cannot work)."},
     {"settings", "Show the settings window; starts Vantor first when it is not running."},
+    {"doctor", "Check the session and Vantor's files: one line \"ok\" or \"problem\" each, for a\n"
+               "                     bug report. Exits 1 when anything is a problem."},
     {"config", "[KEY [VALUE]]   List every setting with its value, print one, or set one.\n"
                "                     A running Vantor follows a change at once. A key or value that is\n"
                "                     not allowed is refused with what is allowed (exit 2)."},
@@ -194,9 +195,15 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const std:
         print(out, helpText());
         return Success;
     }
-    if (first == QLatin1String("--version")) {
-        print(out, QStringLiteral("vantor %1\n").arg(QCoreApplication::applicationVersion()));
-        return Success;
+    // Both ask the desktop backends, which only the background application's program loads.
+    if (first == QLatin1String("--version") || first == QLatin1String("doctor")) {
+        if (arguments.size() > 1)
+            return usageError(err, QStringLiteral("%1 takes no arguments").arg(first));
+        if (!startApplication) {
+            print(err, QStringLiteral("vantor: %1 needs the background application's program\n").arg(first));
+            return Failure;
+        }
+        return startApplication();
     }
     if (first == QLatin1String("list"))
         return listCommand(arguments.mid(1), out, err);

@@ -491,6 +491,19 @@ std::optional<ClipItem> ClipStore::fetchNextOlder(const ClipItem& clip)
     return next;
 }
 
+QStringList ClipStore::integrityProblems()
+{
+    QStringList problems;
+    std::lock_guard lock(d->mutex);
+    Query query = d->db->query("PRAGMA quick_check");
+    while (query.next()) {
+        const QString line = query.text(0);
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems;
+}
+
 std::optional<ClipItem> ClipStore::fetch(qint64 id)
 {
     if (d->empty)

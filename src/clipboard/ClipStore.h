@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ public:
     // The clip listed right after `clip` among every clip of the store (an older one, or an
     // equally old one with a smaller id), however old; std::nullopt when there is none.
     std::optional<ClipItem> fetchNextOlder(const ClipItem& clip);
+    // What SQLite's quick check finds wrong with the file, one line each; empty when it is
+    // sound. Reads only.
+    QStringList integrityProblems();
     // The clip with this id, however old; std::nullopt when there is none, or when its row
     // is not a clip this program can have written.
     std::optional<ClipItem> fetch(qint64 id);

@@ -4,6 +4,7 @@
 #include "platform/KeyboardLayout.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -16,6 +17,13 @@ class SoundPlayer;
 class TriggerSource;
 class Workspace;
 class WindowEffects;
+
+// One thing found out about what a desktop grants Vantor, as `vantor doctor` prints it.
+struct AccessCheck {
+    QString topic; // "keyboard", "clipboard manager"
+    bool ok = false;
+    QString detail; // one sentence a user can act on
+};
 
 // Everything the application asks of one kind of desktop session: X11, Wayland, an in-memory
 // stand-in for tests. The objects it makes are the application's to keep. What a desktop
@@ -33,6 +41,11 @@ public:
 
     // Empty when the desktop can be reached; else a sentence saying why not.
     virtual QString checkDesktop() const = 0;
+
+    // What the desktop grants for the keyboard (the trigger, the paste keystroke) and for the
+    // clipboard manager's role, asked on short connections of its own. Needs no Qt
+    // application; nothing is kept.
+    virtual QList<AccessCheck> checkAccess() const { return {}; }
 
     virtual std::unique_ptr<Pasteboard> createPasteboard() = 0;
     virtual std::unique_ptr<Workspace> createWorkspace() = 0;

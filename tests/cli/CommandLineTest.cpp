@@ -36,14 +36,19 @@ protected:
     QString m_dataDir = m_tempDir.path() + QStringLiteral("/data");
     QString m_configDir = m_tempDir.path() + QStringLiteral("/config");
 
+    // What `vantor` runs with; a test may change it before calling vantor().
+    QProcessEnvironment m_environment = [this] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANTOR_DATA_DIR"), m_dataDir);
+        env.insert(QStringLiteral("VANTOR_CONFIG_DIR"), m_configDir);
+        return env;
+    }();
+
     // `asUser`: run as that user id instead (the test runs as root, whom no file mode stops).
     Result vantor(const QStringList& arguments, std::optional<uid_t> asUser = std::nullopt)
     {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VANTOR_DATA_DIR"), m_dataDir);
-        env.insert(QStringLiteral("VANTOR_CONFIG_DIR"), m_configDir);
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(m_environment);
         const QString binary = test::binaryPath(QStringLiteral("src/app/vantor"));
         if (asUser) {
             const QString id = QString::number(*asUser);
@@ -191,9 +196,14 @@ TEST_F(CommandLineTest, ReportsErrorsOnOneLine)
 
 TEST_F(CommandLineTest, PrintsVersionAndHelp)
 {
+    m_environment.insert(QStringLiteral("VANTOR_PLATFORM"), QStringLiteral("fake"));
     const Result version = vantor({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.startsWith(QStringLiteral("vantor "))) << version.out.toStdString();
+    EXPECT_EQ(version.out, QStringLiteral("vantor %1\nbackend: fake (VANTOR_PLATFORM=fake)\n").arg(QStringLiteral(VANTOR_VERSION)));
+    m_environment.insert(QStringLiteral("VANTOR_PLATFORM"), QStringLiteral("beos"));
+    const Result unknown = vantor({QStringLiteral("--version")});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_TRUE(unknown.out.contains(QStringLiteral("backend: none (unknown platform \"beos\""))) << unknown.out.toStdString();
     const Result help = vantor({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("list")));
@@ -404,3 +414,103 @@ TEST_F(CommandLineTest, ConfigRefusesWhatIsNotAllowedAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of `vantor doctor` that start with "problem", by topic.
+QStringList problemTopics(const QString& report)
+{
+    QStringList topics;
+    for (const QString& line : report.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("problem ")))
+            topics << line.mid(8).section(u':', 0, 0);
+    }
+    return topics;
+}
+
+} // namespace
+
+// Each case sets up one thing wrong (or nothing) on a session the fake backend serves, and
+// the doctor must name exactly that topic and exit 1 (0 when nothing is wrong).
+TEST_F(CommandLineTest, DoctorNamesEachProblemAndExitsOneForAny)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QProcessEnvironment&, const QString& dataDir, const QString& home)> setUp;
+        QStringList problems;
+    };
+    const auto privateFolder = [](const QString& dataDir) {
+        ASSERT_TRUE(QDir().mkpath(dataDir));
+        ASSERT_EQ(::chmod(QFile::encodeName(dataDir).constData(), 0700), 0);
+    };
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(at).path()));
+        ASSERT_TRUE(QFile::link(target, at));
+    };
+    const Case cases[] = {
+        {"all well", [&](QProcessEnvironment&, const QString& dataDir, const QString&) { privateFolder(dataDir); }, {}},
+        {"no history folder yet", [](QProcessEnvironment&, const QString&, const QString&) {}, {}},
+        {"folder readable by others",
+         [&](QProcessEnvironment&, const QString& dataDir, const QString&) {
+             privateFolder(dataDir);
+             ASSERT_EQ(::chmod(QFile::encodeName(dataDir).constData(), 0755), 0);
+         },
+         {QStringLiteral("data folder")}},
+        {"history file readable by others",
+         [&](QProcessEnvironment&, const QString& dataDir, const QString&) {
+             privateFolder(dataDir);
+             ClipStore(dataDir).insert(clip(QStringLiteral("a"), 1000));
+             ASSERT_EQ(::chmod(QFile::encodeName(dataDir + QStringLiteral("/history.sqlite")).constData(), 0644), 0);
+         },
+         {QStringLiteral("data folder")}},
+        {"history not a database",
+         [&](QProcessEnvironment&, const QString& dataDir, const QString&) {
+             privateFolder(dataDir);
+             QFile file(dataDir + QStringLiteral("/history.sqlite"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+             ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         {QStringLiteral("history")}},
+        {"no display",
+         [&](QProcessEnvironment& env, const QString& dataDir, const QString&) {
+             privateFolder(dataDir);
+             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "VANTOR_PLATFORM"})
+                 env.remove(QLatin1String(name));
+         },
+         {QStringLiteral("display"), QStringLiteral("backend")}},
+        {"autostart entry and systemd unit both on",
+         [&](QProcessEnvironment&, const QString& dataDir, const QString& home) {
+             privateFolder(dataDir);
+             QFile entry(home + QStringLiteral("/.config/autostart/app.vantor.Vantor.desktop"));
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).path()) && entry.open(QIODevice::WriteOnly));
+             entry.write("[Desktop Entry]\nType=Application\nExec=vantor\n");
+             link(QStringLiteral("/usr/lib/systemd/user/vantor.service"),
+                  home + QStringLiteral("/.config/systemd/user/graphical-session.target.wants/vantor.service"));
+         },
+         {QStringLiteral("start at login")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString dataDir = scratch.path() + QStringLiteral("/data");
+        const QString home = scratch.path() + QStringLiteral("/home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("VANTOR_DATA_DIR"), dataDir);
+        m_environment.insert(QStringLiteral("VANTOR_CONFIG_DIR"), m_configDir);
+        m_environment.insert(QStringLiteral("HOME"), home);
+        m_environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        m_environment.insert(QStringLiteral("VANTOR_PLATFORM"), QStringLiteral("fake"));
+        m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":75"));
+        c.setUp(m_environment, dataDir, home);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const Result doctor = vantor({QStringLiteral("doctor")});
+        EXPECT_EQ(doctor.exitCode, c.problems.isEmpty() ? 0 : 1) << doctor.out.toStdString() << doctor.err.toStdString();
+        EXPECT_EQ(problemTopics(doctor.out), c.problems) << doctor.out.toStdString();
+        for (const char* topic : {"display", "backend", "data folder", "history", "start at login"})
+            EXPECT_TRUE(doctor.out.contains(QStringLiteral(" %1: ").arg(QLatin1String(topic)))) << topic;
+    }
+    EXPECT_EQ(vantor({QStringLiteral("doctor"), QStringLiteral("--now")}).exitCode, 2);
+}

@@ -32,6 +32,34 @@ QString WaylandBackend::checkDesktop() const
     return {};
 }
 
+QList<AccessCheck> WaylandBackend::checkAccess() const
+{
+    const QString keyboard = QStringLiteral("keyboard");
+    const QString manager = QStringLiteral("clipboard manager");
+    QString error;
+    const std::optional<WaylandGlobals> globals = WaylandGlobals::probe(m_displayName, &error);
+    if (!globals)
+        return {{keyboard, false, error}, {manager, false, error}};
+    QList<AccessCheck> checks;
+    if (globals->offers(wayland::interfaces::virtualKeyboard)) {
+        checks.append({keyboard, true,
+                       QStringLiteral("the compositor offers a virtual keyboard for the paste keystroke; "
+                                      "the trigger is `vantor toggle` bound to a shortcut of the compositor")});
+    } else {
+        checks.append({keyboard, false,
+                       QStringLiteral("the compositor offers no virtual keyboard: picks are copied, not pasted; "
+                                      "the trigger is `vantor toggle` bound to a shortcut of the compositor")});
+    }
+    const QByteArray dataControl = globals->dataControl();
+    if (dataControl.isEmpty()) {
+        checks.append({manager, false, QStringLiteral("the compositor offers neither ext- nor wlr-data-control")});
+    } else {
+        checks.append({manager, true, QStringLiteral("the compositor offers %1: copies are read and kept")
+                                          .arg(QString::fromLatin1(dataControl))});
+    }
+    return checks;
+}
+
 std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
 {
     return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);

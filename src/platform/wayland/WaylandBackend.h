@@ -21,6 +21,8 @@ public:
     QString name() const override { return QStringLiteral("wayland"); }
     QByteArray qtPlatform() const override { return QByteArrayLiteral("wayland"); }
     QString checkDesktop() const override;
+    // The virtual keyboard and the data-control protocol among the compositor's globals.
+    QList<AccessCheck> checkAccess() const override;
     std::unique_ptr<Pasteboard> createPasteboard() override;
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;

@@ -42,6 +42,7 @@ namespace interfaces {
 inline constexpr char extDataControl[] = "ext_data_control_manager_v1";
 inline constexpr char wlrDataControl[] = "zwlr_data_control_manager_v1";
 inline constexpr char seat[] = "wl_seat";
+inline constexpr char virtualKeyboard[] = "zwp_virtual_keyboard_manager_v1";
 } // namespace interfaces
 
 } // namespace vantor::platform::wayland

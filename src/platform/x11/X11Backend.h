@@ -12,6 +12,8 @@ public:
     // Window effects go through Qt's own X connection, also under XWayland.
     QByteArray qtPlatform() const override { return QByteArrayLiteral("xcb"); }
     QString checkDesktop() const override;
+    // RECORD and XTEST; XFIXES and who holds CLIPBOARD_MANAGER.
+    QList<AccessCheck> checkAccess() const override;
     std::unique_ptr<Pasteboard> createPasteboard() override;
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;
