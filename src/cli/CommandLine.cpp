@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
 #include "cli/ListCommand.h"
 #include "cli/ShelfCommand.h"
 #include "clipboard/ClipStore.h"
@@ -19,47 +20,6 @@
 namespace vantor::cli {
 
 namespace {
-
-struct Command {
-    const char* name;
-    const char* summary;
-};
-
-// The subcommands, in the order --help lists them.
-constexpr Command commands[] = {
-    {"list", "Print the clipboard history, newest first, then older pinned clips.\n"
-             "                     --json       print a JSON array of clip records\n"
-             "                     --limit N    list the N newest clips (default 500)"},
-    {"paste", "ID   Paste the clip with this id (see 'list --json') into the application\n"
-              "                     in front, through the running Vantor. Exits 1 with a message\n"
-              "                     when it was not pasted."},
-    {"toggle", "Open or close the panel of the running Vantor, as the keyboard trigger\n"
-               "                     does (bind it to a desktop shortcut where the trigger cannot work)."},
-    {"settings", "Show the settings window; starts Vantor first when it is not running."},
-    {"doctor", "Check the session and Vantor's files: one line \"ok\" or \"problem\" each, for a\n"
-               "                     bug report. Exits 1 when anything is a problem."},
-    {"config", "[KEY [VALUE]]   List every setting with its value, print one, or set one.\n"
-               "                     A running Vantor follows a change at once. A key or value that is\n"
-               "                     not allowed is refused with what is allowed (exit 2)."},
-    {"shelf", "add PATH...   Copy files or folders onto the shelf (prints their ids)\n"
-              "                     shelf list [--json]  List the shelf, newest first: id, added, name\n"
-              "                     shelf remove ID      Take an item off the shelf and delete its copy\n"
-              "                     shelf clear          Empty the shelf"},
-};
-
-QString helpText()
-{
-    QString text = QStringLiteral(
-        "Usage: vantor [COMMAND] [OPTIONS]\n"
-        "Clipboard history for the Linux desktop. Without a command, Vantor starts in the\n"
-        "background and records what you copy.\n\nCommands:\n");
-    for (const Command& command : commands)
-        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(command.name), -18).arg(QLatin1String(command.summary));
-    text += QStringLiteral("\nOptions:\n  --help             Show this help\n"
-                           "  --version          Show the version\n"
-                           "\nFiles: the history lives in $VANTOR_DATA_DIR, else $XDG_DATA_HOME/Vantor.\n");
-    return text;
-}
 
 struct ListOptions {
     bool json = false;
@@ -192,7 +152,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const std:
         return usageError(err, QStringLiteral("no command given"));
     const QString& first = arguments.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
-        print(out, helpText());
+        print(out, QString::fromStdString(helpText()));
         return Success;
     }
     // Both ask the desktop backends, which only the background application's program loads.

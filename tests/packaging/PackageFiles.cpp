@@ -13,6 +13,7 @@ QStringList expectedInstalledFiles()
         QStringLiteral("usr/libexec/vantor/vantor-app"),
         QStringLiteral("usr/share/applications/app.vantor.Vantor.desktop"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/app.vantor.Vantor.svg"),
+        QStringLiteral("usr/share/man/man1/vantor.1.gz"),
         QStringLiteral("usr/share/metainfo/app.vantor.Vantor.metainfo.xml"),
     };
 }
