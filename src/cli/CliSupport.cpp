@@ -9,6 +9,8 @@ namespace vantor::cli {
 
 void print(std::FILE* stream, const QByteArray& text)
 {
+    if (!stream)
+        return;
     std::fwrite(text.constData(), 1, size_t(text.size()), stream);
     std::fflush(stream);
 }

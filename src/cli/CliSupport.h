@@ -10,6 +10,7 @@
 
 namespace vantor::cli {
 
+// A null stream prints nothing (for callers that want no messages).
 void print(std::FILE* stream, const QByteArray& text);
 void print(std::FILE* stream, const QString& text);
 

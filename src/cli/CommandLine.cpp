@@ -2,9 +2,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/CompletionCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ShelfCommand.h"
-#include "clipboard/ClipStore.h"
 #include "common/BusNames.h"
 #include "platform/Locations.h"
 #include "settings/AppSettings.h"
@@ -13,7 +13,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -56,20 +55,10 @@ int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (const QString error = parseListOptions(arguments, options); !error.isEmpty())
         return usageError(err, error);
 
-    const QString directory = platform::dataDirectory();
-    QList<ClipItem> items;
-    // A missing history is an empty one: listing must not create files.
-    if (QFileInfo::exists(directory + QStringLiteral("/history.sqlite"))) {
-        try {
-            ClipStore store(directory, ClipStore::Access::ReadOnly);
-            items = store.fetchAll(options.limit);
-        } catch (const StoreError& error) {
-            print(err, QStringLiteral("vantor: cannot read the history in %1: %2\n")
-                           .arg(directory, error.message()));
-            return Failure;
-        }
-    }
-    print(out, options.json ? formatJsonList(items) : formatPlainList(items));
+    const std::optional<QList<ClipItem>> items = readHistory(options.limit, err);
+    if (!items)
+        return Failure;
+    print(out, options.json ? formatJsonList(*items) : formatPlainList(*items));
     return Success;
 }
 
@@ -165,6 +154,9 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const std:
         }
         return startApplication();
     }
+    // For the shells' completion scripts; not a command people type.
+    if (first == QLatin1String("__complete"))
+        return completeCommand(arguments.mid(1), out);
     if (first == QLatin1String("list"))
         return listCommand(arguments.mid(1), out, err);
     if (first == QLatin1String("paste"))

@@ -1,6 +1,11 @@
 #include "cli/ListCommand.h"
 
+#include "cli/CliSupport.h"
+#include "clipboard/ClipStore.h"
 #include "clipboard/ClipTitle.h"
+#include "platform/Locations.h"
+
+#include <QFileInfo>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +57,21 @@ QString terminalPreview(const QString& title, int maxCharacters)
         line.append(isUnsafeForTerminal(c) ? (c == QLatin1Char('\t') ? QLatin1Char(' ') : QChar(0xFFFD)) : c);
 
     return elided(line, maxCharacters - 1);
+}
+
+std::optional<QList<ClipItem>> readHistory(int limit, std::FILE* err)
+{
+    const QString directory = platform::dataDirectory();
+    // A missing history is an empty one: listing must not create files.
+    if (!QFileInfo::exists(directory + QStringLiteral("/history.sqlite")))
+        return QList<ClipItem>();
+    try {
+        ClipStore store(directory, ClipStore::Access::ReadOnly);
+        return store.fetchAll(limit);
+    } catch (const StoreError& error) {
+        print(err, QStringLiteral("vantor: cannot read the history in %1: %2\n").arg(directory, error.message()));
+        return std::nullopt;
+    }
 }
 
 QByteArray formatPlainList(const QList<ClipItem>& items)

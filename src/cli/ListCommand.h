@@ -5,7 +5,14 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstdio>
+#include <optional>
+
 namespace vantor::cli {
+
+// The `limit` newest clips and the older pinned ones, read without changing anything on disk;
+// no history file is an empty history. std::nullopt after printing why it cannot be read.
+std::optional<QList<ClipItem>> readHistory(int limit, std::FILE* err);
 
 // One line per clip: id, category, a pinned flag and the row title, made safe for a terminal.
 QByteArray formatPlainList(const QList<ClipItem>& items);

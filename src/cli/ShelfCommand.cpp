@@ -28,8 +28,9 @@ QString shelfFolder()
     return platform::dataDirectory() + QStringLiteral("/Shelf");
 }
 
-// The shelf as `list` shows it: the indexed items whose copy is there.
-std::optional<QList<ShelfItem>> listedItems(std::FILE* err)
+} // namespace
+
+std::optional<QList<ShelfItem>> listedShelfItems(std::FILE* err)
 {
     // Listing creates nothing: no shelf folder is an empty shelf.
     if (!fileCopy::isRealDirectory(shelfFolder()))
@@ -56,6 +57,8 @@ std::optional<QList<ShelfItem>> listedItems(std::FILE* err)
     }
 }
 
+namespace {
+
 int listShelf(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {
     bool json = false;
@@ -64,7 +67,7 @@ int listShelf(const QStringList& arguments, std::FILE* out, std::FILE* err)
             return usageError(err, QStringLiteral("shelf list: unknown option '%1'").arg(argument));
         json = true;
     }
-    const std::optional<QList<ShelfItem>> items = listedItems(err);
+    const std::optional<QList<ShelfItem>> items = listedShelfItems(err);
     if (!items)
         return Failure;
     const QString folder = shelfFolder();

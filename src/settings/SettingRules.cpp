@@ -16,12 +16,36 @@ namespace {
 const quint64 modifierMask = 0x20000 | 0x40000 | 0x80000 | 0x100000;
 
 template <typename Choice>
-QString casesText()
+QStringList caseNames()
 {
     QStringList names;
     for (Choice choice : allCases<Choice>())
         names << rawValue(choice);
-    return QStringLiteral("one of: ") + names.join(QStringLiteral(", "));
+    return names;
+}
+
+QString oneOf(const QStringList& choices)
+{
+    return QStringLiteral("one of: ") + choices.join(QStringLiteral(", "));
+}
+
+template <typename Choice>
+Rule casesRule(const QString& key)
+{
+    return {key, oneOf(caseNames<Choice>()), caseNames<Choice>()};
+}
+
+Rule boolRule(const QString& key)
+{
+    return {key, QStringLiteral("true or false"), {QStringLiteral("true"), QStringLiteral("false")}};
+}
+
+QStringList extraHeights()
+{
+    QStringList heights;
+    for (double points = 0; points <= maxExtraHeight; points += extraHeightStep)
+        heights << QString::number(points);
+    return heights;
 }
 
 template <typename Choice>
@@ -115,9 +139,8 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 const QList<Entry>& entries()
 {
     using K = AppSettings;
-    static const QString boolean = QStringLiteral("true or false");
     static const QList<Entry> table = {
-        {{SettingsKey::hotkey, casesText<HotkeyChoice>()}, isCase<HotkeyChoice>,
+        {casesRule<HotkeyChoice>(SettingsKey::hotkey), isCase<HotkeyChoice>,
          [](const K& s) -> QString { return rawValue(s.hotkey()); }},
         {{SettingsKey::customHotkeyKeyCode, QStringLiteral("a key code from 0 to 127")}, isKeyCode,
          [](const K& s) -> QString {
@@ -128,30 +151,31 @@ const QList<Entry>& entries()
           QStringLiteral("a nonzero sum of 0x20000 (Shift), 0x40000 (Ctrl), 0x80000 (Alt), 0x100000 (Super)")},
          isModifiers,
          [](const K& s) -> QString { return QStringLiteral("0x") + QString::number(s.customHotkeyModifiers(), 16); }},
-        {{SettingsKey::panelPosition, casesText<PanelPosition>()}, isCase<PanelPosition>,
+        {casesRule<PanelPosition>(SettingsKey::panelPosition), isCase<PanelPosition>,
          [](const K& s) -> QString { return rawValue(s.panelPosition()); }},
-        {{SettingsKey::notchActive, boolean}, isBool, [](const K& s) -> QString { return boolText(s.notchActive()); }},
-        {{SettingsKey::pasteBehavior, casesText<PasteBehavior>()}, isCase<PasteBehavior>,
+        {boolRule(SettingsKey::notchActive), isBool, [](const K& s) -> QString { return boolText(s.notchActive()); }},
+        {casesRule<PasteBehavior>(SettingsKey::pasteBehavior), isCase<PasteBehavior>,
          [](const K& s) -> QString { return rawValue(s.pasteBehavior()); }},
-        {{SettingsKey::historyDuration, casesText<HistoryDuration>()}, isCase<HistoryDuration>,
+        {casesRule<HistoryDuration>(SettingsKey::historyDuration), isCase<HistoryDuration>,
          [](const K& s) -> QString { return rawValue(s.historyDuration()); }},
         {{SettingsKey::excludedAppBundleIDs,
           QStringLiteral("application ids separated by commas (e.g. firefox,org.gnome.Terminal), or nothing")},
          isAppIdList, [](const K& s) -> QString { return s.excludedAppBundleIDs().join(QLatin1Char(',')); }},
-        {{SettingsKey::recognizeSecrets, boolean}, isBool,
+        {boolRule(SettingsKey::recognizeSecrets), isBool,
          [](const K& s) -> QString { return boolText(s.recognizeSecrets()); }},
         {{SettingsKey::secretKindsNotRecognized,
           QStringLiteral("kinds of secret separated by commas, or nothing; kinds: ")
-              + casesText<SecretKind>().mid(QStringLiteral("one of: ").size())},
+              + caseNames<SecretKind>().join(QStringLiteral(", "))},
          isSecretKindList, secretKindsText},
-        {{SettingsKey::soundOnPaste, boolean}, isBool, [](const K& s) -> QString { return boolText(s.soundOnPaste()); }},
-        {{SettingsKey::panelSize, casesText<PanelSize>()}, isCase<PanelSize>,
+        {boolRule(SettingsKey::soundOnPaste), isBool, [](const K& s) -> QString { return boolText(s.soundOnPaste()); }},
+        {casesRule<PanelSize>(SettingsKey::panelSize), isCase<PanelSize>,
          [](const K& s) -> QString { return rawValue(s.panelSize()); }},
-        {{SettingsKey::cursorExtraHeight, QStringLiteral("0 to 160 in steps of 8")}, isExtraHeight,
+        {{SettingsKey::cursorExtraHeight, QStringLiteral("0 to 160 in steps of 8"), extraHeights()}, isExtraHeight,
          [](const K& s) -> QString { return QString::number(s.cursorExtraHeight()); }},
-        {{SettingsKey::cursorTransparency, QStringLiteral("one of: 0, 0.5, 1")}, isTransparency,
+        {{SettingsKey::cursorTransparency, oneOf({QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")}),
+          {QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1")}}, isTransparency,
          [](const K& s) -> QString { return QString::number(s.cursorTransparency()); }},
-        {{SettingsKey::automaticUpdateChecks, boolean}, isBool,
+        {boolRule(SettingsKey::automaticUpdateChecks), isBool,
          [](const K& s) -> QString { return boolText(s.automaticUpdateChecks()); }},
         {{SettingsKey::updateFeedURL, QStringLiteral("an https:// address (http:// only for localhost)")}, isFeedUrl,
          [](const K& s) -> QString { return s.updateFeedUrl(); }},

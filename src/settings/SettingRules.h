@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -20,6 +21,9 @@ struct Rule {
     QString key;
     // What is allowed, as one line for people ("one of: day, week, month, unlimited").
     QString allowed;
+    // Every allowed value, where they can be listed (for shell completion); empty where any
+    // value of a kind may be given.
+    QStringList choices = {};
 };
 
 // Every user-changeable key, in the order `vantor config` lists them.

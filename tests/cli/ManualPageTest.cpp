@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -11,23 +10,12 @@ using namespace vantor;
 
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Output run(const QString& program, const QStringList& arguments)
+test::ProgramOutput run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return test::runProgram(program, arguments, env);
 }
 
 // Words separated by single spaces, wherever the renderer broke or indented the lines.
@@ -54,7 +42,7 @@ QStringList documentedNames()
 
 TEST(ManualPageTest, RendersWithoutWarningsAndDocumentsEveryCommandOptionVariableFileAndExitCode)
 {
-    const Output man = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
+    const test::ProgramOutput man = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
                                                     test::binaryPath(QStringLiteral("data/vantor.1.gz"))});
     ASSERT_EQ(man.exitCode, 0) << man.err.toStdString();
     EXPECT_EQ(man.err, QString()) << "troff warnings";
@@ -76,7 +64,7 @@ TEST(ManualPageTest, RendersWithoutWarningsAndDocumentsEveryCommandOptionVariabl
 
 TEST(ManualPageTest, HelpListsTheSameInLinesOfEightyColumns)
 {
-    const Output help = run(test::binaryPath(QStringLiteral("src/app/vantor")), {QStringLiteral("--help")});
+    const test::ProgramOutput help = run(test::binaryPath(QStringLiteral("src/app/vantor")), {QStringLiteral("--help")});
     ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
     const QString text = words(help.out);
     for (const QString& name : documentedNames())

@@ -8,13 +8,17 @@ namespace vantor::test {
 
 QStringList expectedInstalledFiles()
 {
+    // Sorted, as filesBelow() lists them.
     return {
         QStringLiteral("usr/bin/vantor"),
         QStringLiteral("usr/libexec/vantor/vantor-app"),
         QStringLiteral("usr/share/applications/app.vantor.Vantor.desktop"),
+        QStringLiteral("usr/share/bash-completion/completions/vantor"),
+        QStringLiteral("usr/share/fish/vendor_completions.d/vantor.fish"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/app.vantor.Vantor.svg"),
         QStringLiteral("usr/share/man/man1/vantor.1.gz"),
         QStringLiteral("usr/share/metainfo/app.vantor.Vantor.metainfo.xml"),
+        QStringLiteral("usr/share/zsh/vendor-completions/_vantor"),
     };
 }
 

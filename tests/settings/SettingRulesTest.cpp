@@ -103,3 +103,26 @@ TEST(SettingRulesTest, CurrentTextReadsBackWhatParseStores)
 }
 
 } // namespace
+
+namespace {
+
+// The shells offer these values after `vantor config KEY`: each must be accepted there, and
+// a key whose values are few enough to list must list them.
+TEST(SettingRulesTest, EveryListedChoiceIsAcceptedAndEnumerableKeysListTheirs)
+{
+    for (const SettingRules::Rule& rule : SettingRules::all()) {
+        for (const QString& choice : rule.choices) {
+            const std::optional<SettingValue> value = SettingRules::parse(rule.key, choice);
+            ASSERT_TRUE(value.has_value()) << rule.key.toStdString() << "=" << choice.toStdString();
+            EXPECT_TRUE(SettingRules::allows(rule.key, *value)) << rule.key.toStdString() << "=" << choice.toStdString();
+        }
+        if (rule.allowed.startsWith(QLatin1String("one of:")) || rule.allowed == QLatin1String("true or false")) {
+            EXPECT_FALSE(rule.choices.isEmpty()) << rule.key.toStdString();
+        }
+    }
+    const SettingRules::Rule* height = SettingRules::find(SettingsKey::cursorExtraHeight);
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height->choices.size(), 21);
+}
+
+} // namespace
