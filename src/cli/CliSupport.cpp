@@ -4,6 +4,9 @@
 #include "common/BusNames.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <algorithm>
 
 namespace vantor::cli {
 
@@ -24,8 +27,11 @@ int usageError(std::FILE* err, const QString& message)
 }
 
 RunningCall callRunning(const QString& method, const QVariantList& arguments, std::FILE* err, int timeoutMs,
-                        bool quietWhenNotRunning)
+                        bool quietWhenNotRunning, AutoStart autoStart)
 {
+    // A start through the bus ends when Vantor has started and answered; a slow machine
+    // needs more than the few seconds a running Vantor may take to answer.
+    constexpr int startTimeoutMs = 30000;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         if (!quietWhenNotRunning)
@@ -34,10 +40,16 @@ RunningCall callRunning(const QString& method, const QVariantList& arguments, st
     }
     QDBusMessage call = QDBusMessage::createMethodCall(bus::serviceName(), bus::objectPath(), bus::interfaceName(), method);
     call.setArguments(arguments);
+    call.setAutoStartService(autoStart == AutoStart::Yes);
+    if (autoStart == AutoStart::Yes && !bus.interface()->isServiceRegistered(bus::serviceName()))
+        timeoutMs = std::max(timeoutMs, startTimeoutMs);
     const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {reply, false};
-    const bool absent = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+    // The bus says ServiceUnknown when it could start nobody, NameHasNoOwner when it was not
+    // asked to start anybody.
+    const bool absent = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+        || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
     if (absent && quietWhenNotRunning)
         return {std::nullopt, true};
     if (absent)

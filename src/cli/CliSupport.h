@@ -23,9 +23,14 @@ struct RunningCall {
     bool notRunning = false;
 };
 
+// Whether a call may have the session bus start Vantor (through its D-Bus activation file,
+// or the systemd unit that file names) when it is not running.
+enum class AutoStart { No, Yes };
+
 // Calls `method` of the running Vantor. An error reply is printed as one line unless the
-// application is simply not running and `quietWhenNotRunning` is set.
+// application is simply not running and `quietWhenNotRunning` is set. A call that starts
+// Vantor waits for its start-up too.
 RunningCall callRunning(const QString& method, const QVariantList& arguments, std::FILE* err,
-                        int timeoutMs = 5000, bool quietWhenNotRunning = false);
+                        int timeoutMs = 5000, bool quietWhenNotRunning = false, AutoStart autoStart = AutoStart::No);
 
 } // namespace vantor::cli

@@ -78,14 +78,15 @@ int toggleCommand(const QStringList& arguments, std::FILE* err)
 {
     if (!arguments.isEmpty())
         return usageError(err, QStringLiteral("toggle takes no arguments"));
-    return callRunning(QStringLiteral("toggle"), {}, err).reply ? Success : Failure;
+    return callRunning(QStringLiteral("toggle"), {}, err, 5000, false, AutoStart::Yes).reply ? Success : Failure;
 }
 
 int settingsCommand(const QStringList& arguments, std::FILE* err, const std::function<int()>& startApplication)
 {
     if (!arguments.isEmpty())
         return usageError(err, QStringLiteral("settings takes no arguments"));
-    const RunningCall call = callRunning(QStringLiteral("openSettings"), {}, err, 5000, bool(startApplication));
+    const RunningCall call
+        = callRunning(QStringLiteral("openSettings"), {}, err, 5000, bool(startApplication), AutoStart::Yes);
     if (call.reply)
         return Success;
     // The application shows its settings once started: it is given the same arguments.

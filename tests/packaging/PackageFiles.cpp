@@ -11,9 +11,11 @@ QStringList expectedInstalledFiles()
     // Sorted, as filesBelow() lists them.
     return {
         QStringLiteral("usr/bin/vantor"),
+        QStringLiteral("usr/lib/systemd/user/vantor.service"),
         QStringLiteral("usr/libexec/vantor/vantor-app"),
         QStringLiteral("usr/share/applications/app.vantor.Vantor.desktop"),
         QStringLiteral("usr/share/bash-completion/completions/vantor"),
+        QStringLiteral("usr/share/dbus-1/services/app.vantor.Vantor.service"),
         QStringLiteral("usr/share/fish/vendor_completions.d/vantor.fish"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/app.vantor.Vantor.svg"),
         QStringLiteral("usr/share/man/man1/vantor.1.gz"),
