@@ -1,21 +1,26 @@
 # The Debian package: `cpack -G DEB` in any build folder (`make package` for the release
 # build). The libraries' packages are found by dpkg-shlibdeps; what the program loads at run
 # time without linking it (Qt's QML modules and plug-ins) is listed by hand.
-set(VANTOR_PACKAGE_MAINTAINER "Vantor developers <packages@vantor.app>" CACHE STRING
-  "Maintainer field of the Debian package")
-
+# The maintainer and homepage are set in Distribution.cmake.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantor)
 set(CPACK_PACKAGE_VENDOR "Vantor")
 set(CPACK_PACKAGE_CONTACT "${VANTOR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clipboard history for the Linux desktop")
+# Lines under 80 columns, as Debian's package descriptions want them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Vantor runs in the background and records the texts, web addresses, colour codes, code
-snippets, images and files you copy in any application. Alt+V opens a compact panel at the
-pointer; the clip picked there is pasted into the application you were working in.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://vantor.app")
+  "Vantor runs in the background and records the texts, web addresses, colour
+codes, code snippets, images and files you copy in any application. Alt+V
+(on Wayland a shortcut bound to `vantor toggle`) opens a compact panel at the
+pointer; the clip picked there is pasted into the application you were working
+in. X11 sessions and Wayland compositors that let a clipboard manager in
+(wlroots-based ones such as sway, and KWin) are supported.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${VANTOR_HOMEPAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Folders as Debian wants them whatever the umask of whoever builds the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

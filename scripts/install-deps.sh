@@ -21,8 +21,8 @@ packages=(
   libgl1-mesa-dri
   # the desktop entry's and software-centre description's checks, the Debian package
   desktop-file-utils appstream dpkg-dev file
-  # the manual page's check and the shells whose completions the package ships
-  man-db bash-completion zsh fish
+  # the package's checks (lintian, the manual page) and the shells whose completions it ships
+  lintian man-db bash-completion zsh fish
   adwaita-icon-theme
   # Wayland: the client library, wayland-scanner and the protocol XML (wlroots' protocols ship
   # with the Rust bindings' sources), Qt's Wayland platform; a private headless sway, wl-clipboard,

@@ -248,7 +248,7 @@ bool AppSettings::setLoginItemDefaultApplied(bool applied)
 
 QString AppSettings::defaultUpdateFeedUrl()
 {
-    return QStringLiteral("https://vantor.app/releases/latest.json");
+    return QStringLiteral(VANTOR_UPDATE_FEED_URL);
 }
 
 QString AppSettings::updateFeedUrl() const

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,17 +18,26 @@ namespace {
 // the time, so one test looks at all of it.
 class DebianPackageTest : public testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        s_out = new QTemporaryDir;
+        s_cpack = new ToolResult(runTool(QStringLiteral("cpack"),
+                                         {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), s_out->path(),
+                                          QStringLiteral("--config"), binaryPath(QStringLiteral("CPackConfig.cmake"))},
+                                         600000, QProcessEnvironment::systemEnvironment(), binaryPath(QString())));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_cpack;
+        delete s_out;
+    }
+
     void SetUp() override
     {
-        const ToolResult cpack
-            = runTool(QStringLiteral("cpack"),
-                      {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path(),
-                       QStringLiteral("--config"), binaryPath(QStringLiteral("CPackConfig.cmake"))},
-                      600000, QProcessEnvironment::systemEnvironment(), binaryPath(QString()));
-        ASSERT_EQ(cpack.exitCode, 0) << cpack.output.toStdString();
-        const QStringList packages = QDir(m_out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        ASSERT_EQ(s_cpack->exitCode, 0) << s_cpack->output.toStdString();
+        const QStringList packages = QDir(s_out->path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
         ASSERT_EQ(packages.size(), 1) << packages.join(u' ').toStdString();
-        m_package = m_out.path() + QLatin1Char('/') + packages.first();
+        m_package = s_out->path() + QLatin1Char('/') + packages.first();
     }
 
     QString field(const QString& name) const
@@ -45,11 +55,43 @@ protected:
         return names;
     }
 
-    QTemporaryDir m_out;
+    static inline QTemporaryDir* s_out = nullptr;
+    static inline ToolResult* s_cpack = nullptr;
     QString m_package;
 };
 
-TEST_F(DebianPackageTest, IsNamedDependsOnWhatItLoadsAndHoldsTheInstallation)
+// What a distribution's reviewer runs first: an error or a warning fails.
+void expectLintianClean(const QString& package)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        GTEST_SKIP() << "lintian is not installed (scripts/install-deps.sh installs it)";
+    const ToolResult lintian = runTool(QStringLiteral("lintian"),
+                                       {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                        QStringLiteral("--tag-display-limit"), QStringLiteral("0"), package},
+                                       300000);
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
+    for (const QString& line : lintian.output.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_FALSE(line.startsWith(QLatin1String("E:")) || line.startsWith(QLatin1String("W:"))) << line.toStdString();
+}
+
+// Every file readable by all and written only by root; programs and folders executable.
+void expectDebianModes(const QString& package)
+{
+    const ToolResult contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package});
+    ASSERT_EQ(contents.exitCode, 0) << contents.output.toStdString();
+    for (const QString& line : contents.output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(fields.size(), 6) << line.toStdString();
+        const QString& mode = fields[0];
+        const QString path = fields.last();
+        EXPECT_EQ(fields[1], QStringLiteral("root/root")) << line.toStdString();
+        const bool executable = mode.startsWith(u'd') || path.startsWith(QLatin1String("./usr/bin/"))
+            || path.startsWith(QLatin1String("./usr/libexec/"));
+        EXPECT_EQ(mode.mid(1), executable ? QStringLiteral("rwxr-xr-x") : QStringLiteral("rw-r--r--")) << line.toStdString();
+    }
+}
+
+TEST_F(DebianPackageTest, IsNamedDependsOnWhatItLoadsHoldsTheInstallationAndPassesLintian)
 {
     EXPECT_EQ(field(QStringLiteral("Package")), QStringLiteral("vantor"));
     EXPECT_EQ(field(QStringLiteral("Version")), QStringLiteral(VANTOR_VERSION));
@@ -97,6 +139,9 @@ TEST_F(DebianPackageTest, IsNamedDependsOnWhatItLoadsAndHoldsTheInstallation)
     QFile source(sourcePath(QStringLiteral("../data/app.vantor.Vantor.desktop")));
     ASSERT_TRUE(packaged.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
     EXPECT_EQ(packaged.readAll(), source.readAll());
+
+    expectDebianModes(m_package);
+    expectLintianClean(m_package);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ QStringList expectedInstalledFiles()
         QStringLiteral("usr/share/applications/app.vantor.Vantor.desktop"),
         QStringLiteral("usr/share/bash-completion/completions/vantor"),
         QStringLiteral("usr/share/dbus-1/services/app.vantor.Vantor.service"),
+        QStringLiteral("usr/share/doc/vantor/changelog.gz"),
+        QStringLiteral("usr/share/doc/vantor/copyright"),
         QStringLiteral("usr/share/fish/vendor_completions.d/vantor.fish"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/app.vantor.Vantor.svg"),
         QStringLiteral("usr/share/man/man1/vantor.1.gz"),
