@@ -39,11 +39,11 @@ TEST_F(RecordingPauseTest, APauseHoldsAcrossARestartUntilItsEnd)
     }
     SettingsStore restartedStore(m_dir.path());
     AppSettings restarted(restartedStore);
-    m_now = m_now.addSecs(3600 + 30);
+    m_now = m_now.addSecs(90 * 60 + 1);
     RecordingPause later(restarted);
     later.setClockForTesting([this] { return m_now; });
     EXPECT_TRUE(later.isPaused());
-    EXPECT_EQ(later.statusText(), QStringLiteral("Paused · 60 min left"));
+    EXPECT_EQ(later.statusText(), QStringLiteral("Paused · 30 min left")); // 29 min 59 s, rounded up
 
     QSignalSpy changed(&later, &RecordingPause::pausedChanged);
     m_now = m_now.addSecs(3600);
