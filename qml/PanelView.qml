@@ -19,6 +19,8 @@ Item {
     property real topInset: 0
 
     readonly property bool onClipTab: contentModel.tab !== PanelTypes.Tab.Shelf
+    readonly property var recordingPause: contentModel.recordingPause
+    readonly property bool paused: recordingPause !== null && recordingPause.paused
 
     function isNavigationKey(key: int): bool {
         return key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Return || key === Qt.Key_Enter
@@ -340,9 +342,27 @@ Item {
                 Text {
                     objectName: "countText"
                     leftPadding: 6
+                    visible: !panel.paused
                     text: panel.contentModel.countText
                     color: Design.textTertiary
                     font.pixelSize: 11
+                }
+                Text {
+                    objectName: "pausedText"
+                    leftPadding: 6
+                    visible: panel.paused
+                    text: panel.recordingPause ? panel.recordingPause.statusText : ""
+                    color: Design.pinStar
+                    font.pixelSize: 11
+                }
+                // The time left is phrased anew while the panel is on screen and paused;
+                // a hidden panel wakes nobody.
+                Timer {
+                    interval: 1000
+                    repeat: true
+                    running: panel.paused && panel.visible && panel.Window.window !== null && panel.Window.window.visible
+                    triggeredOnStart: true
+                    onTriggered: panel.recordingPause.refreshStatus()
                 }
                 Item {
                     Layout.fillWidth: true
@@ -375,6 +395,22 @@ Item {
                             : tabAction.tab === PanelTypes.Tab.Pinned ? qsTrId("footer.unpinAll") : qsTrId("footer.clearShelf")
                         color: Design.textTertiary
                         font.pixelSize: 11
+                    }
+                }
+                FooterHitButton {
+                    objectName: "pauseButton"
+                    visible: panel.recordingPause !== null
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 26
+                    Accessible.role: Accessible.Button
+                    Accessible.name: panel.paused ? qsTrId("footer.resume") : qsTrId("footer.pause")
+                    onActivated: panel.recordingPause.toggle()
+
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: panel.paused ? "play.fill" : "pause.fill"
+                        tint: panel.paused ? Design.pinStar : Design.textTertiary
+                        fontSize: 10
                     }
                 }
                 FooterHitButton {

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Vantor
 
-// The applications whose copies are never recorded, and the secrets told by their content.
+// What is never recorded and where the history lives, the pause, the applications whose copies
+// are never recorded, and the secrets told by their content.
 ColumnLayout {
     id: privacyPage
 
@@ -11,6 +12,48 @@ ColumnLayout {
     signal addRequested()
 
     spacing: 20
+
+    readonly property var recordingPause: privacyPage.model.recordingPause
+
+    Text {
+        objectName: "privacyStatement"
+        Layout.fillWidth: true
+        text: privacyPage.model.privacyStatement
+        color: Design.textSecondary
+        font.pixelSize: 12
+        font.family: Design.textFamily
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+    }
+
+    SettingsSection {
+        visible: privacyPage.recordingPause !== null
+        title: qsTrId("settings.section.pause")
+        SettingsRow {
+            label: qsTrId("settings.pause.switch")
+            SettingsSwitch {
+                objectName: "pauseRecording"
+                accessibleName: qsTrId("settings.pause.switch")
+                checked: privacyPage.recordingPause !== null && privacyPage.recordingPause.paused
+                onToggled: (on) => {
+                    if (on !== privacyPage.recordingPause.paused)
+                        privacyPage.recordingPause.toggle()
+                }
+            }
+        }
+        Footnote {
+            text: privacyPage.recordingPause !== null && privacyPage.recordingPause.paused
+                ? privacyPage.recordingPause.statusText : qsTrId("settings.pause.note")
+        }
+        // The time left is phrased anew while the page is on screen and paused.
+        Timer {
+            interval: 1000
+            repeat: true
+            running: privacyPage.recordingPause !== null && privacyPage.recordingPause.paused && privacyPage.visible
+                && privacyPage.Window.window !== null && privacyPage.Window.window.visible
+            onTriggered: privacyPage.recordingPause.refreshStatus()
+        }
+    }
 
     SettingsSection {
         title: qsTrId("settings.section.excluded")
@@ -43,9 +86,11 @@ ColumnLayout {
                         source: icon === "" ? "" : "image://appicon/" + encodeURIComponent(icon)
                     }
                     Text {
+                        readonly property bool installed: privacyPage.model.appInstalled(excludedRow.modelData)
                         Layout.fillWidth: true
-                        text: privacyPage.model.appDisplayName(excludedRow.modelData)
-                        color: Design.textPrimary
+                        text: installed ? privacyPage.model.appDisplayName(excludedRow.modelData)
+                                        : qsTrId("settings.excluded.notInstalled").arg(excludedRow.modelData)
+                        color: installed ? Design.textPrimary : Design.textTertiary
                         font.pixelSize: 13
                         font.family: Design.textFamily
                         elide: Text.ElideRight

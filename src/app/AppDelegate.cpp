@@ -6,6 +6,7 @@
 #include "clipboard/ClipStore.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
+#include "clipboard/RecordingPause.h"
 #include "common/Log.h"
 #include "keyboard/HotkeyMonitor.h"
 #include "onboarding/KeyboardAccessState.h"
@@ -83,10 +84,12 @@ bool AppDelegate::start(QString* error)
     if (!createShelf(error))
         return false;
     AppSettings* settings = m_settings.get();
+    settings->excludePasswordManagersOnce();
     m_monitor = std::make_unique<ClipboardMonitor>(
         *m_store, *m_platform.pasteboard, *m_platform.workspace,
         [settings] { return settings->excludedAppBundleIDs(); }, &platform::convertToPng);
     followSecretSettings();
+    followRecordingPause();
     m_writer = std::make_unique<ClipboardWriter>(*m_history, *m_monitor, *m_platform.pasteboard);
     m_tabs = std::make_unique<PanelTabs>(*m_history);
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
@@ -98,6 +101,8 @@ bool AppDelegate::start(QString* error)
     ClipHistory* history = m_history.get();
     connect(m_monitor.get(), &ClipboardMonitor::recorded, history,
             [history](qint64, const ClipItem& clip) { history->refreshClip(clip); });
+    // A copy its application cleared again is gone from the store; the history lets it go.
+    connect(m_monitor.get(), &ClipboardMonitor::forgotten, history, &ClipHistory::refreshClip);
     // The walkthrough's try-out celebrates the first copy.
     connect(m_monitor.get(), &ClipboardMonitor::recorded, m_onboarding.get(), &OnboardingViewModel::handleFirstClip);
     QPointer<AppDelegate> self(this);
@@ -361,6 +366,7 @@ std::unique_ptr<PanelContentModel> AppDelegate::createContent(Panel& panel)
 {
     auto content = std::make_unique<PanelContentModel>(*m_history, *m_tabs, *m_presentation, panel.session());
     content->setShelf(m_shelf.get());
+    content->setRecordingPause(m_recordingPause.get());
     connect(content.get(), &PanelContentModel::activateItem, &panel, &Panel::itemActivated);
     connect(content.get(), &PanelContentModel::openSettingsRequested, &panel, &Panel::settingsRequested);
     connect(content.get(), &PanelContentModel::clearHistoryRequested, m_history.get(), &ClipHistory::clearHistory);
@@ -408,6 +414,27 @@ void AppDelegate::followSecretSettings()
         if (key == SettingsKey::recognizeSecrets || key == SettingsKey::secretKindsNotRecognized)
             monitor->setRecognizedSecretKinds(settings->recognizedSecretKinds());
     });
+}
+
+void AppDelegate::followRecordingPause()
+{
+    m_recordingPause = std::make_unique<RecordingPause>(*m_settings);
+    ClipboardMonitor* monitor = m_monitor.get();
+    monitor->setPaused(m_recordingPause->isPaused());
+    connect(m_recordingPause.get(), &RecordingPause::pausedChanged, monitor, &ClipboardMonitor::setPaused);
+    connect(m_recordingPause.get(), &RecordingPause::pausedChanged, this, [](bool paused) {
+        qCInfo(lcApp) << (paused ? "recording paused" : "recording resumed");
+    });
+}
+
+bool AppDelegate::pauseRecording(std::optional<std::chrono::milliseconds> duration)
+{
+    return m_recordingPause && m_recordingPause->pause(duration);
+}
+
+bool AppDelegate::resumeRecording()
+{
+    return m_recordingPause && m_recordingPause->resume();
 }
 
 void AppDelegate::wireSecretNotice()
@@ -470,6 +497,8 @@ void AppDelegate::createSettingsWindow()
                                                       m_platform.keyboardLayout.get(),
                                                       QCoreApplication::applicationVersion());
     m_settingsModel->offerOnboardingReplay();
+    m_settingsModel->setRecordingPause(m_recordingPause.get());
+    m_settingsModel->setDataDirectory(m_dataDirectory);
     if (!m_platform.workspace->knowsFrontApplication())
         m_settingsModel->reportFrontApplicationUnknown();
     connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);

@@ -24,6 +24,7 @@ class ClipPresentation;
 class ClipStore;
 class ClipboardMonitor;
 class ClipboardWriter;
+class RecordingPause;
 class SettingsStore;
 class FloatPanelController;
 class TopPanelController;
@@ -99,9 +100,12 @@ public:
     // What the trigger does, for `vantor toggle`.
     void togglePanel() override;
     void openSettings() override;
+    bool pauseRecording(std::optional<std::chrono::milliseconds> duration) override;
+    bool resumeRecording() override;
 
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
+    RecordingPause* recordingPause() const { return m_recordingPause.get(); }
     ClipHistory* history() const { return m_history.get(); }
     PanelRouter* router() const { return m_router.get(); }
     HotkeyMonitor* hotkeyMonitor() const { return m_hotkeyMonitor.get(); }
@@ -128,6 +132,7 @@ private:
     void wireShelf();
     void createToastsAndPasting();
     void followSecretSettings();
+    void followRecordingPause();
     void wireSecretNotice();
     void createViews();
     void createFloatingPanel();
@@ -150,6 +155,7 @@ private:
     std::unique_ptr<ClipStore> m_store;
     std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<ClipboardMonitor> m_monitor;
+    std::unique_ptr<RecordingPause> m_recordingPause;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<ShelfStore> m_shelfStore;
     std::unique_ptr<ShelfViewModel> m_shelf;

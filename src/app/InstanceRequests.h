@@ -2,6 +2,7 @@
 
 #include "app/PasteService.h"
 
+#include <chrono>
 #include <optional>
 
 namespace vantor {
@@ -24,6 +25,10 @@ public:
     virtual void togglePanel() = 0;
     // `vantor settings`.
     virtual void openSettings() = 0;
+    // `vantor pause [--for DURATION]` (std::nullopt: until resumed) and `vantor resume`;
+    // false when the pause could not be stored in the settings.
+    virtual bool pauseRecording(std::optional<std::chrono::milliseconds> duration) = 0;
+    virtual bool resumeRecording() = 0;
     // The shelf that `vantor shelf add/remove/clear` change; none while there is no shelf.
     virtual ShelfViewModel* shelf() const = 0;
 };

@@ -127,6 +127,20 @@ void SingleInstance::openSettings()
         m_requests->openSettings();
 }
 
+bool SingleInstance::pause(qlonglong milliseconds)
+{
+    if (!m_requests)
+        return false;
+    const std::optional<std::chrono::milliseconds> duration
+        = milliseconds > 0 ? std::optional(std::chrono::milliseconds(milliseconds)) : std::nullopt;
+    return m_requests->pauseRecording(duration);
+}
+
+bool SingleInstance::resume()
+{
+    return m_requests && m_requests->resumeRecording();
+}
+
 } // namespace vantor
 
 namespace vantor {

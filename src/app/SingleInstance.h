@@ -50,6 +50,9 @@ public Q_SLOTS:
     bool paste(qlonglong id);
     void toggle();
     void openSettings();
+    // `vantor pause`: for this many milliseconds, or until resumed when 0. `vantor resume`.
+    bool pause(qlonglong milliseconds);
+    bool resume();
     // `vantor shelf add/remove/clear`. `shelfAdd` answers once the copies are done, with the
     // new items' ids.
     QStringList shelfAdd(const QStringList& paths);

@@ -5,6 +5,7 @@
 #include "cli/CompletionCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ShelfCommand.h"
+#include "clipboard/RecordingPause.h"
 #include "common/BusNames.h"
 #include "platform/Locations.h"
 #include "settings/AppSettings.h"
@@ -13,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QLocale>
 
 #include <optional>
 
@@ -93,6 +95,77 @@ int settingsCommand(const QStringList& arguments, std::FILE* err, const std::fun
     return call.notRunning && startApplication ? startApplication() : Failure;
 }
 
+// What a pause (std::nullopt: none) means, for the user.
+QString pauseText(const std::optional<QDateTime>& until)
+{
+    if (!until)
+        return QStringLiteral("Recording is paused until 'vantor resume'.\n");
+    return QStringLiteral("Recording is paused until %1.\n")
+        .arg(QLocale::c().toString(until->toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+int pauseCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    std::optional<std::chrono::milliseconds> duration;
+    if (!arguments.isEmpty()) {
+        QString value;
+        if (arguments.first().startsWith(QLatin1String("--for=")) && arguments.size() == 1)
+            value = arguments.first().section(QLatin1Char('='), 1);
+        else if (arguments.first() == QLatin1String("--for") && arguments.size() == 2)
+            value = arguments[1];
+        else
+            return usageError(err, QStringLiteral("pause takes only --for DURATION"));
+        duration = RecordingPause::parseDuration(value);
+        if (!duration) {
+            return usageError(err, QStringLiteral("pause: '%1' is not a duration; give one such as 30s, 5m, 2h or 1h30m")
+                                       .arg(value));
+        }
+    }
+    const std::optional<QDateTime> until
+        = duration ? std::optional(QDateTime::currentDateTimeUtc().addMSecs(duration->count())) : std::nullopt;
+    const RunningCall call
+        = callRunning(QStringLiteral("pause"), {qlonglong(duration ? duration->count() : 0)}, err, 5000, true);
+    if (call.reply) {
+        if (!call.reply->arguments().value(0).toBool()) {
+            print(err, QStringLiteral("vantor: recording is paused, but the pause could not be saved in the settings\n"));
+            return Failure;
+        }
+        print(out, pauseText(until));
+        return Success;
+    }
+    if (!call.notRunning)
+        return Failure;
+    // Kept where Vantor reads it at its start: a pause whose end has passed by then is over.
+    SettingsStore store(platform::configDirectory());
+    AppSettings settings(store);
+    if (!settings.pauseRecording(until)) {
+        print(err, QStringLiteral("vantor: cannot write %1\n").arg(store.filePath()));
+        return Failure;
+    }
+    print(out, QStringLiteral("Vantor is not running; it starts paused. ") + pauseText(until));
+    return Success;
+}
+
+int resumeCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    if (!arguments.isEmpty())
+        return usageError(err, QStringLiteral("resume takes no arguments"));
+    const RunningCall call = callRunning(QStringLiteral("resume"), {}, err, 5000, true);
+    if (!call.reply && !call.notRunning)
+        return Failure;
+    bool resumed = call.reply && call.reply->arguments().value(0).toBool();
+    if (!call.reply) {
+        SettingsStore store(platform::configDirectory());
+        resumed = AppSettings(store).resumeRecording();
+    }
+    if (!resumed) {
+        print(err, QStringLiteral("vantor: the settings could not be written\n"));
+        return Failure;
+    }
+    print(out, QStringLiteral("Recording copies again.\n"));
+    return Success;
+}
+
 QString allowedKeys()
 {
     QStringList keys;
@@ -168,6 +241,10 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const std:
         return settingsCommand(arguments.mid(1), err, startApplication);
     if (first == QLatin1String("config"))
         return configCommand(arguments.mid(1), out, err);
+    if (first == QLatin1String("pause"))
+        return pauseCommand(arguments.mid(1), out, err);
+    if (first == QLatin1String("resume"))
+        return resumeCommand(arguments.mid(1), out, err);
     if (first == QLatin1String("shelf"))
         return shelfCommand(arguments.mid(1), out, err);
     return usageError(err, QStringLiteral("unknown command '%1'").arg(first));

@@ -21,6 +21,12 @@ const std::vector<Command>& commands()
          "Open or close the panel of the running Vantor, as the keyboard trigger does. Bind it to a "
          "shortcut of the desktop where the trigger cannot work (Wayland)."},
         {"settings", "", "Show the settings window; starts Vantor first when it is not running."},
+        {"pause", "",
+         "Stop recording copies until `vantor resume`, or for DURATION (30s, 5m, 2h, 1h30m). Nothing is "
+         "read from the clipboard meanwhile. The pause holds across a restart, and also when Vantor is "
+         "not running.",
+         {{"--for", "DURATION", "End the pause by itself after DURATION."}}},
+        {"resume", "", "Record copies again after `vantor pause`."},
         {"config", "[KEY [VALUE]]",
          "List every setting with its value, print one, or set one. A running Vantor follows a change "
          "at once. A key or value that is not allowed is refused with what is allowed (exit 2).",

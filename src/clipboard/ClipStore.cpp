@@ -298,6 +298,8 @@ void ClipStore::Private::open()
     // With write-ahead logging this keeps the file consistent after a power loss; only the
     // last captures may be lost, for far cheaper commits.
     db->execute("PRAGMA synchronous = NORMAL");
+    // What is deleted is overwritten, not left in free pages of the file.
+    db->execute("PRAGMA secure_delete = ON");
     prepareImagesDirectory();
     StoreSchema::migrate(*db);
 }
@@ -536,6 +538,17 @@ void ClipStore::remove(const ClipItem& item)
     d->write([&] { d->db->query("DELETE FROM clip WHERE id = ?").bind(*item.id).run(); });
     if (item.imageFileName)
         d->deleteImage(*item.imageFileName);
+}
+
+void ClipStore::erase(const ClipItem& item)
+{
+    remove(item);
+    std::lock_guard lock(d->mutex);
+    // TRUNCATE waits for readers (`vantor list`) up to the busy timeout; a journal a reader
+    // still holds is overwritten by the next writes and emptied at the next erase.
+    Query query = d->db->query("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (query.next() && query.integer(0) != 0)
+        qCWarning(lcClipboard) << "the journal could not be emptied after an erase: a reader holds it";
 }
 
 void ClipStore::clearHistory()

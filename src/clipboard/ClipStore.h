@@ -88,6 +88,11 @@ public:
     void registerUse(const ClipItem& item);
     // Deletes the row and `item`'s image file (the file even when the row is gone).
     void remove(const ClipItem& item);
+    // Deletes as remove() does and leaves no copy of the clip in the database's files: its
+    // frames in the write-ahead journal are moved into the file (where deleted content is
+    // overwritten with zeros) and the journal is emptied. For what must not outlive its
+    // deletion, such as a password.
+    void erase(const ClipItem& item);
     // Deletes every unpinned clip, or every unpinned clip older than `cutoff`.
     void clearHistory();
     void prune(const QDateTime& cutoff);

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -104,6 +106,10 @@ void ClipboardMonitor::processChange()
         return;
     m_lastChangeCount = changeCount;
     m_skippedSecret.reset();
+    // A clearing takes back only the copy it directly follows.
+    const AttributedChange previous = std::exchange(m_lastAttributed, {});
+    if (m_paused || m_pasteboard.isUnread())
+        return;
     // Neither our own writes nor secrets nor transient content. Our own writes are recognised
     // by their owner, not by their timing: a copy another application makes right after a
     // paste is recorded.
@@ -114,6 +120,10 @@ void ClipboardMonitor::processChange()
     m_workspace.processPendingEvents();
 
     const QList<platform::RunningApplication> candidates = sourceCandidates();
+    if (isClearing()) {
+        forgetClearedCopy(previous, candidates);
+        return;
+    }
     const QStringList excluded = m_excludedApps ? m_excludedApps() : QStringList();
     for (const platform::RunningApplication& candidate : candidates) {
         if (!candidate.appId.isEmpty() && excluded.contains(candidate.appId))
@@ -121,6 +131,7 @@ void ClipboardMonitor::processChange()
     }
     const Source source = attribute(candidates.isEmpty() ? std::nullopt
                                                          : std::optional(candidates.first()));
+    m_lastAttributed = {changeCount, candidates.isEmpty() ? QString() : candidates.first().appId, source.capturedAt};
     if (storeFiles(m_pasteboard.urls(), source))
         return;
     if (const std::optional<platform::SkippedPayload> skipped = m_pasteboard.skippedPayload()) {
@@ -323,6 +334,46 @@ void ClipboardMonitor::deliver(const ClipItem& stored, qint64 changeCount)
     if (changeCount == m_newestRecordedChange)
         m_newestRecorded.append(stored);
     Q_EMIT recorded(changeCount, stored);
+}
+
+void ClipboardMonitor::setPaused(bool paused)
+{
+    m_paused = paused;
+    m_pasteboard.setPaused(paused);
+}
+
+// An application that empties the clipboard, or offers an empty text, means its copy to be gone.
+bool ClipboardMonitor::isClearing() const
+{
+    if (m_pasteboard.isCleared())
+        return true;
+    if (!m_pasteboard.urls().isEmpty() || m_pasteboard.image() || m_pasteboard.skippedPayload())
+        return false;
+    const std::optional<QString> text = m_pasteboard.plainText();
+    return text && Categorizer::trimmed(*text).isEmpty();
+}
+
+// The newest copy leaves the history when the application it was copied in, still in front,
+// clears the clipboard soon after.
+void ClipboardMonitor::forgetClearedCopy(const AttributedChange& copy,
+                                         const QList<platform::RunningApplication>& clearedIn)
+{
+    if (copy.changeCount != m_newestRecordedChange || copy.appId.isEmpty()
+        || copy.at.msecsTo(m_now()) > clearWindowMs)
+        return;
+    const bool sameApplication = std::any_of(clearedIn.cbegin(), clearedIn.cend(),
+        [&](const platform::RunningApplication& app) { return app.appId == copy.appId; });
+    if (!sameApplication)
+        return;
+    const QList<ClipItem> clips = std::exchange(m_newestRecorded, {});
+    for (const ClipItem& clip : clips) {
+        try {
+            m_store.erase(clip);
+            Q_EMIT forgotten(clip);
+        } catch (const StoreError& error) {
+            qCWarning(lcClipboard) << "cannot delete the copy its application cleared:" << error.message();
+        }
+    }
 }
 
 QList<ClipItem> ClipboardMonitor::recordedFrom(qint64 changeCount) const

@@ -37,6 +37,9 @@ public:
     static constexpr qint64 textLimitBytes = 2 * 1024 * 1024;
     // Encoded image data; an image above it is not even fetched.
     static constexpr qint64 imageLimitBytes = qint64(128) * 1024 * 1024;
+    // How long after its copy an application's clearing of the clipboard takes that copy
+    // out of the history again.
+    static constexpr qint64 clearWindowMs = 90 * 1000;
 
     ClipboardMonitor(ClipStore& store, platform::Pasteboard& pasteboard, platform::Workspace& workspace,
                      ExcludedApps excludedApps, PngConverter toPng, QObject* parent = nullptr);
@@ -62,6 +65,11 @@ public:
     // false when there is none (stored already, or the clipboard changed since).
     bool storeSkippedSecret();
 
+    // While paused nothing is read from the clipboard: its changes pass unread, and what was
+    // copied meanwhile is not recorded when the pause ends either.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+
     // Why the latest copy could not be stored; empty while copies are stored.
     QString storeProblem() const { return m_storeProblem; }
 
@@ -80,6 +88,9 @@ Q_SIGNALS:
     // A copied text looked like a secret of `kind` and was not stored; storeSkippedSecret()
     // stores it all the same until the clipboard changes.
     void secretSkipped(vantor::SecretKind kind);
+    // `clip` was deleted from the history, and from the database's files: the application
+    // it was copied in cleared the clipboard soon after, as password managers do.
+    void forgotten(const vantor::ClipItem& clip);
 
 private:
     struct Source {
@@ -98,6 +109,9 @@ private:
     void storeImageOffMain(const QByteArray& data, const QString& mimeType, const Source& source);
     void deliver(const ClipItem& stored, qint64 changeCount);
     void setStoreProblem(const QString& problem);
+    bool isClearing() const;
+    struct AttributedChange;
+    void forgetClearedCopy(const AttributedChange& copy, const QList<platform::RunningApplication>& clearedIn);
 
     ClipStore& m_store;
     platform::Pasteboard& m_pasteboard;
@@ -127,6 +141,16 @@ private:
     // The clips this monitor stored from the newest change it recorded, and that change.
     QList<ClipItem> m_newestRecorded;
     qint64 m_newestRecordedChange = -1;
+
+    bool m_paused = false;
+    // The latest change, when it was attributed to an application in front, for a clearing
+    // by that application that may follow.
+    struct AttributedChange {
+        qint64 changeCount = -1;
+        QString appId;
+        QDateTime at;
+    };
+    AttributedChange m_lastAttributed;
 };
 
 } // namespace vantor

@@ -227,6 +227,30 @@ Hefte einen Eintrag mit dem Stern hier an.</translation>
         <source>Clear shelf</source>
         <translation>Ablage leeren</translation>
     </message>
+    <message id="footer.pause">
+        <source>Pause recording</source>
+        <translation>Aufzeichnung pausieren</translation>
+    </message>
+    <message id="footer.resume">
+        <source>Resume recording</source>
+        <translation>Aufzeichnung fortsetzen</translation>
+    </message>
+    <message id="footer.paused">
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message id="footer.paused.seconds">
+        <source>Paused · %1 s left</source>
+        <translation>Pausiert · noch %1 s</translation>
+    </message>
+    <message id="footer.paused.minutes">
+        <source>Paused · %1 min left</source>
+        <translation>Pausiert · noch %1 Min.</translation>
+    </message>
+    <message id="footer.paused.hours">
+        <source>Paused · %1 h %2 min left</source>
+        <translation>Pausiert · noch %1 Std. %2 Min.</translation>
+    </message>
     <message id="shelf.empty">
         <source>Drop files here
 to keep them at hand</source>
@@ -572,6 +596,38 @@ um sie griffbereit zu haben</translation>
     <message id="settings.secrets.note">
         <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
         <translation>Geprüft auf diesem Rechner, bevor etwas geschrieben wird; eine übersprungene Kopie bleibt in der Zwischenablage.</translation>
+    </message>
+    <message id="settings.privacy.never">
+        <source>Vantor never stores copies that their application marks as secret or that look like a password, key, token or card number, copies made in the applications excluded below, or anything copied while recording is paused.</source>
+        <translation>Vantor speichert nie Kopien, die ihre Anwendung als geheim kennzeichnet oder die wie ein Passwort, ein Schlüssel, ein Token oder eine Kartennummer aussehen, keine Kopien aus den unten ausgeschlossenen Anwendungen und nichts, was während einer Pause kopiert wird.</translation>
+    </message>
+    <message id="settings.privacy.wherePrivate">
+        <source>Your history stays on this computer, in %1, which only you can open (permissions %2).</source>
+        <translation>Ihr Verlauf bleibt auf diesem Rechner, in %1, den nur Sie öffnen können (Rechte %2).</translation>
+    </message>
+    <message id="settings.privacy.whereShared">
+        <source>Your history stays on this computer, in %1, which other users of this computer can open too (permissions %2).</source>
+        <translation>Ihr Verlauf bleibt auf diesem Rechner, in %1, den auch andere Benutzer dieses Rechners öffnen können (Rechte %2).</translation>
+    </message>
+    <message id="settings.privacy.whereNew">
+        <source>Your history will be kept on this computer only, in %1, readable only by you.</source>
+        <translation>Ihr Verlauf wird nur auf diesem Rechner aufbewahrt, in %1, lesbar nur für Sie.</translation>
+    </message>
+    <message id="settings.section.pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="settings.pause.switch">
+        <source>Pause recording</source>
+        <translation>Aufzeichnung pausieren</translation>
+    </message>
+    <message id="settings.pause.note">
+        <source>While paused, Vantor does not read the clipboard at all. From a terminal: vantor pause --for 30m</source>
+        <translation>Während der Pause liest Vantor die Zwischenablage gar nicht. Im Terminal: vantor pause --for 30m</translation>
+    </message>
+    <message id="settings.excluded.notInstalled">
+        <source>%1 (not installed)</source>
+        <translation>%1 (nicht installiert)</translation>
     </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>

@@ -227,6 +227,30 @@ Pin a clip with its star to keep it here.</translation>
         <source>Clear shelf</source>
         <translation>Clear shelf</translation>
     </message>
+    <message id="footer.pause">
+        <source>Pause recording</source>
+        <translation>Pause recording</translation>
+    </message>
+    <message id="footer.resume">
+        <source>Resume recording</source>
+        <translation>Resume recording</translation>
+    </message>
+    <message id="footer.paused">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message id="footer.paused.seconds">
+        <source>Paused · %1 s left</source>
+        <translation>Paused · %1 s left</translation>
+    </message>
+    <message id="footer.paused.minutes">
+        <source>Paused · %1 min left</source>
+        <translation>Paused · %1 min left</translation>
+    </message>
+    <message id="footer.paused.hours">
+        <source>Paused · %1 h %2 min left</source>
+        <translation>Paused · %1 h %2 min left</translation>
+    </message>
     <message id="shelf.empty">
         <source>Drop files here
 to keep them at hand</source>
@@ -572,6 +596,38 @@ to keep them at hand</translation>
     <message id="settings.secrets.note">
         <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
         <translation>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</translation>
+    </message>
+    <message id="settings.privacy.never">
+        <source>Vantor never stores copies that their application marks as secret or that look like a password, key, token or card number, copies made in the applications excluded below, or anything copied while recording is paused.</source>
+        <translation>Vantor never stores copies that their application marks as secret or that look like a password, key, token or card number, copies made in the applications excluded below, or anything copied while recording is paused.</translation>
+    </message>
+    <message id="settings.privacy.wherePrivate">
+        <source>Your history stays on this computer, in %1, which only you can open (permissions %2).</source>
+        <translation>Your history stays on this computer, in %1, which only you can open (permissions %2).</translation>
+    </message>
+    <message id="settings.privacy.whereShared">
+        <source>Your history stays on this computer, in %1, which other users of this computer can open too (permissions %2).</source>
+        <translation>Your history stays on this computer, in %1, which other users of this computer can open too (permissions %2).</translation>
+    </message>
+    <message id="settings.privacy.whereNew">
+        <source>Your history will be kept on this computer only, in %1, readable only by you.</source>
+        <translation>Your history will be kept on this computer only, in %1, readable only by you.</translation>
+    </message>
+    <message id="settings.section.pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="settings.pause.switch">
+        <source>Pause recording</source>
+        <translation>Pause recording</translation>
+    </message>
+    <message id="settings.pause.note">
+        <source>While paused, Vantor does not read the clipboard at all. From a terminal: vantor pause --for 30m</source>
+        <translation>While paused, Vantor does not read the clipboard at all. From a terminal: vantor pause --for 30m</translation>
+    </message>
+    <message id="settings.excluded.notInstalled">
+        <source>%1 (not installed)</source>
+        <translation>%1 (not installed)</translation>
     </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>

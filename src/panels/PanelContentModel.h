@@ -39,6 +39,9 @@ class PanelContentModel : public QAbstractListModel {
     Q_PROPERTY(QString activeCategory READ activeCategory NOTIFY contentChanged)
     // The model of the Shelf tab's grid; null until the shelf is set up.
     Q_PROPERTY(QObject* shelf READ shelf NOTIFY shelfChanged)
+    // Whether recording is paused (a RecordingPause: paused, statusText, toggle()); null
+    // where there is none.
+    Q_PROPERTY(QObject* recordingPause READ recordingPause CONSTANT)
 public:
     using ContentState = PanelTypes::Content;
 
@@ -78,6 +81,9 @@ public:
     QObject* shelf() const { return m_shelf; }
     // Before the panel's view is made.
     void setShelf(QObject* shelf);
+    QObject* recordingPause() const { return m_recordingPause; }
+    // Before the panel's view is made.
+    void setRecordingPause(QObject* pause) { m_recordingPause = pause; }
     QVariantList chips() const;
     QString activeCategory() const;
 
@@ -157,6 +163,7 @@ private:
     // The time the meta lines are phrased against: the latest change of the rows.
     QDateTime m_now;
     QPointer<QObject> m_shelf;
+    QPointer<QObject> m_recordingPause;
 };
 
 } // namespace vantor

@@ -134,6 +134,15 @@ const QHash<QString, Draw>& drawings()
              p.fillPath(gearPath(), p.brush());
              clear(p, circle({12, 12}, 3.4));
          }},
+        {QStringLiteral("pause.fill"), [](QPainter& p) {
+             p.fillPath(roundedRect(QRectF(6, 4, 4.2, 16), 1.2), p.brush());
+             p.fillPath(roundedRect(QRectF(13.8, 4, 4.2, 16), 1.2), p.brush());
+         }},
+        {QStringLiteral("play.fill"), [](QPainter& p) {
+             QPainterPath triangle = polyline({{7, 4}, {19.5, 12}, {7, 20}});
+             triangle.closeSubpath();
+             p.fillPath(triangle, p.brush());
+         }},
         {QStringLiteral("doc.on.clipboard"), [](QPainter& p) {
              strokePath(p, roundedRect(QRectF(5, 4.5, 14, 17), 2.5), 1.9);
              clear(p, roundedRect(QRectF(8, 2, 8, 5), 1.5));

@@ -75,6 +75,16 @@ public:
     // image() and plainText() are absent.
     virtual std::optional<SkippedPayload> skippedPayload() const = 0;
 
+    // While paused, other applications' content is not read at all: its owner is not asked
+    // for anything, not even its types. Changes still move changeCount() and are announced,
+    // with nothing to read; a content that came while paused is not read after the pause.
+    virtual void setPaused(bool paused) = 0;
+    // Whether the current content is another application's that was left unread (paused).
+    virtual bool isUnread() const = 0;
+    // Whether the current content is an empty clipboard left by its owner giving it up
+    // while it runs (a password manager clearing it), not by its owner quitting.
+    virtual bool isCleared() const = 0;
+
     // Writes replace the content with exactly one representation. True once the clipboard
     // holds it; false when it could not be taken (no display, the connection to it lost, or
     // no answer in time), and then the content is as it was.

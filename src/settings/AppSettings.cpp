@@ -123,7 +123,75 @@ QStringList AppSettings::excludedAppBundleIDs() const
 {
     const auto stored = m_store.value(SettingsKey::excludedAppBundleIDs);
     const QStringList* appIds = stored ? std::get_if<QStringList>(&*stored) : nullptr;
-    return appIds ? *appIds : QStringList();
+    return appIds ? *appIds : passwordManagerIds();
+}
+
+QStringList AppSettings::passwordManagerIds()
+{
+    // Desktop-file ids as the distributions ship them (deb, Flatpak), which is what an
+    // application is known by here; the older name of a renamed one stays.
+    return {
+        QStringLiteral("org.keepassxc.KeePassXC"),
+        QStringLiteral("keepass2"),
+        QStringLiteral("bitwarden"),
+        QStringLiteral("com.bitwarden.desktop"),
+        QStringLiteral("1password"),
+        QStringLiteral("enpass"),
+        QStringLiteral("org.gnome.World.Secrets"),
+        QStringLiteral("org.gnome.PasswordSafe"),
+        QStringLiteral("org.gnome.seahorse.Application"),
+        QStringLiteral("org.kde.kwalletmanager5"),
+        QStringLiteral("org.kde.kwalletmanager"),
+        QStringLiteral("qtpass"),
+    };
+}
+
+void AppSettings::excludePasswordManagersOnce()
+{
+    if (strictBool(SettingsKey::passwordManagersExcluded, false))
+        return;
+    // Without a stored list the fallback holds them already.
+    if (m_store.contains(SettingsKey::excludedAppBundleIDs)) {
+        QStringList appIds = excludedAppBundleIDs();
+        for (const QString& id : passwordManagerIds()) {
+            if (!appIds.contains(id))
+                appIds.append(id);
+        }
+        if (!setExcludedAppBundleIDs(appIds))
+            return; // tried again at the next start
+    }
+    m_store.set(SettingsKey::passwordManagersExcluded, true);
+}
+
+bool AppSettings::recordingPaused(const QDateTime& now) const
+{
+    if (!strictBool(SettingsKey::recordingPaused, false))
+        return false;
+    const std::optional<QDateTime> until = recordingPausedUntil();
+    return !until || now < *until;
+}
+
+std::optional<QDateTime> AppSettings::recordingPausedUntil() const
+{
+    const auto stored = m_store.value(SettingsKey::recordingPausedUntil);
+    const qint64* msecs = stored ? std::get_if<qint64>(&*stored) : nullptr;
+    if (!msecs || *msecs <= 0)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+}
+
+bool AppSettings::pauseRecording(const std::optional<QDateTime>& until)
+{
+    // The end goes first: the pause never reads as one with the end of an earlier pause.
+    const bool endStored = until ? m_store.set(SettingsKey::recordingPausedUntil, until->toMSecsSinceEpoch())
+                                 : m_store.remove(SettingsKey::recordingPausedUntil);
+    return m_store.set(SettingsKey::recordingPaused, true) && endStored;
+}
+
+bool AppSettings::resumeRecording()
+{
+    const bool resumed = m_store.set(SettingsKey::recordingPaused, false);
+    return m_store.remove(SettingsKey::recordingPausedUntil) && resumed;
 }
 
 bool AppSettings::setExcludedAppBundleIDs(const QStringList& appIds)

@@ -2,6 +2,7 @@
 
 #include "settings/SettingTypes.h"
 
+#include <QDateTime>
 #include <QLatin1String>
 #include <QObject>
 #include <QStringList>
@@ -22,6 +23,9 @@ inline constexpr QLatin1String notchActive{"notchActive"};
 inline constexpr QLatin1String pasteBehavior{"pasteBehavior"};
 inline constexpr QLatin1String historyDuration{"historyDuration"};
 inline constexpr QLatin1String excludedAppBundleIDs{"excludedAppBundleIDs"};
+inline constexpr QLatin1String passwordManagersExcluded{"passwordManagersExcluded"};
+inline constexpr QLatin1String recordingPaused{"recordingPaused"};
+inline constexpr QLatin1String recordingPausedUntil{"recordingPausedUntil"};
 inline constexpr QLatin1String recognizeSecrets{"recognizeSecrets"};
 inline constexpr QLatin1String secretKindsNotRecognized{"secretKindsNotRecognized"};
 inline constexpr QLatin1String soundOnPaste{"soundOnPaste"};
@@ -78,10 +82,23 @@ public:
     HistoryDuration historyDuration() const;
     bool setHistoryDuration(HistoryDuration duration);
 
-    // Application ids whose clipboard content is never recorded; empty unless a string list
-    // is stored.
+    // Application ids whose clipboard content is never recorded; the known password managers
+    // (passwordManagerIds) unless a string list is stored.
     QStringList excludedAppBundleIDs() const;
     bool setExcludedAppBundleIDs(const QStringList& appIds);
+    // The application ids of the password managers that have desktop entries on Linux.
+    static QStringList passwordManagerIds();
+    // Once per user: a stored list of excluded applications gains the password managers it
+    // lacks. Recorded in the settings, so that one the user removes later stays removed.
+    void excludePasswordManagersOnce();
+
+    // Whether recording is paused, and until when (wall-clock time, UTC): std::nullopt for a
+    // pause until resumed. A pause whose end has passed reads as no pause.
+    bool recordingPaused(const QDateTime& now) const;
+    std::optional<QDateTime> recordingPausedUntil() const;
+    // `until` std::nullopt: until resumed.
+    bool pauseRecording(const std::optional<QDateTime>& until);
+    bool resumeRecording();
 
     // Whether copied texts are checked for secrets that carry no hint: true unless a
     // Boolean false is stored.

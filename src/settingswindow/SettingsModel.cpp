@@ -4,13 +4,19 @@
 #include "keyboard/HotkeyMonitor.h"
 #include "keyboard/KeyFormatter.h"
 #include "platform/DesktopEntries.h"
+#include "platform/Locations.h"
 #include "platform/ShortcutSettings.h"
 #include "settings/AppSettings.h"
 #include "settings/AutostartEntry.h"
 #include "settings/SettingRules.h"
 #include "settings/SettingTypes.h"
 
+#include <QFile>
 #include <QVariantMap>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace vantor {
 
@@ -83,7 +89,13 @@ void SettingsModel::setHistoryDuration(const QString& raw)
         m_settings.setHistoryDuration(*choice);
 }
 
-QStringList SettingsModel::excludedApps() const { return m_settings.excludedAppBundleIDs(); }
+QStringList SettingsModel::excludedApps() const
+{
+    // The installed ones first: most of the password managers excluded by default are not.
+    QStringList apps = m_settings.excludedAppBundleIDs();
+    std::stable_partition(apps.begin(), apps.end(), [this](const QString& id) { return appInstalled(id); });
+    return apps;
+}
 
 bool SettingsModel::soundOnPaste() const { return m_settings.soundOnPaste(); }
 void SettingsModel::setSoundOnPaste(bool enabled) { m_settings.setSoundOnPaste(enabled); }
@@ -238,6 +250,11 @@ QString SettingsModel::appDisplayName(const QString& appId) const
     return entry && !entry->name.isEmpty() ? entry->name : appId;
 }
 
+bool SettingsModel::appInstalled(const QString& appId) const
+{
+    return m_applications.entry(appId).has_value();
+}
+
 QString SettingsModel::appIcon(const QString& appId) const
 {
     const std::optional<platform::DesktopEntry> entry = m_applications.entry(appId);
@@ -260,6 +277,29 @@ void SettingsModel::replayOnboarding()
 {
     if (m_replayOffered)
         Q_EMIT replayOnboardingRequested();
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+QString SettingsModel::privacyStatement() const
+{
+    //% "Vantor never stores copies that their application marks as secret or that look like a password, key, token or card number, copies made in the applications excluded below, or anything copied while recording is paused."
+    const QString never = qtTrId("settings.privacy.never");
+    const QString directory = m_dataDirectory.isEmpty() ? platform::dataDirectory() : m_dataDirectory;
+    struct stat info {};
+    if (::stat(QFile::encodeName(directory).constData(), &info) != 0) {
+        //% "Your history will be kept on this computer only, in %1, readable only by you."
+        return never + QLatin1Char(' ') + qtTrId("settings.privacy.whereNew").arg(directory);
+    }
+    const QString mode = QStringLiteral("0") + QString::number(info.st_mode & 07777, 8);
+    if ((info.st_mode & 077) == 0) {
+        //% "Your history stays on this computer, in %1, which only you can open (permissions %2)."
+        return never + QLatin1Char(' ') + qtTrId("settings.privacy.wherePrivate").arg(directory, mode);
+    }
+    //% "Your history stays on this computer, in %1, which other users of this computer can open too (permissions %2)."
+    return never + QLatin1Char(' ') + qtTrId("settings.privacy.whereShared").arg(directory, mode);
 }
 
 } // namespace vantor

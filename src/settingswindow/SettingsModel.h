@@ -52,6 +52,11 @@ class SettingsModel : public QObject {
     Q_PROPERTY(bool canReplayOnboarding READ canReplayOnboarding CONSTANT)
     Q_PROPERTY(bool frontApplicationKnown READ frontApplicationKnown CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
+    // Whether recording is paused (a RecordingPause: paused, statusText, toggle()); null
+    // where there is none.
+    Q_PROPERTY(QObject* recordingPause READ recordingPause CONSTANT)
+    // What is never stored, and where the history lives on disk with its permissions.
+    Q_PROPERTY(QString privacyStatement READ privacyStatement CONSTANT)
 
 public:
     SettingsModel(AppSettings& settings, AutostartEntry& autostart, const platform::DesktopEntries& applications,
@@ -67,6 +72,13 @@ public:
     // foreign-toplevel): the privacy page says that excluded applications cannot be
     // recognised. Before the window is made.
     void reportFrontApplicationUnknown() { m_frontApplicationKnown = false; }
+    // Before the window is made.
+    void setRecordingPause(QObject* pause) { m_recordingPause = pause; }
+    QObject* recordingPause() const { return m_recordingPause; }
+    // Where the history lives, read from the disk now: the privacy statement names it.
+    // Before the window is made; without it the statement names the usual place.
+    void setDataDirectory(const QString& directory) { m_dataDirectory = directory; }
+    QString privacyStatement() const;
 
     QString hotkey() const;
     void setHotkey(const QString& raw);
@@ -126,6 +138,8 @@ public:
     Q_INVOKABLE QVariantList installedApplications() const;
     // The application's name from its desktop entry, else the id itself.
     Q_INVOKABLE QString appDisplayName(const QString& appId) const;
+    // Whether it has a desktop entry here.
+    Q_INVOKABLE bool appInstalled(const QString& appId) const;
     // Its icon (theme name or path), empty when it is not installed.
     Q_INVOKABLE QString appIcon(const QString& appId) const;
     // Restarts the keyboard access and opens the desktop's shortcut settings, or, where
@@ -154,6 +168,8 @@ private:
     QString m_accessibilityHint;
     bool m_replayOffered = false;
     bool m_frontApplicationKnown = true;
+    QPointer<QObject> m_recordingPause;
+    QString m_dataDirectory;
 };
 
 } // namespace vantor

@@ -212,6 +212,86 @@ TEST_F(CaptureTest, PrivateKeyIsNotStoredUnlessSavedAnyway)
     EXPECT_EQ(history.size(), 2);
 }
 
+// Whether the settings say that recording is paused; the application takes a pause out of
+// them when it ends.
+bool pausedInSettings(const VantorProcess& app)
+{
+    return app.settings().value(QStringLiteral("recordingPaused")).toObject().value(QStringLiteral("bool")).toBool();
+}
+
+// `vantor pause --for 2s`: the owner of a copy made meanwhile is asked for nothing and its
+// copy is not recorded, not even once the pause is over; the pause ends by itself and the
+// next copy is recorded.
+TEST_F(CaptureTest, APauseAsksNoOwnerForAnythingAndEndsByItself)
+{
+    startApp();
+    copyAndWait(QStringLiteral("before the pause"));
+    // Started first, so that its copy follows the pause at once.
+    auto owner = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("copied while paused"),
+                                  QStringLiteral("--copy-on-input")});
+    const VantorProcess::CommandResult paused
+        = m_app.command({QStringLiteral("pause"), QStringLiteral("--for"), QStringLiteral("2s")});
+    ASSERT_EQ(paused.exitCode, 0) << paused.err.toStdString();
+    EXPECT_TRUE(paused.out.contains(QStringLiteral("paused until"))) << paused.out.toStdString();
+    owner->sendLine("copy");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner->output().contains(QStringLiteral("copied")); }, 5000));
+    ASSERT_TRUE(pausedInSettings(m_app)) << "the pause ended before the copy; nothing to learn from it";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pausedInSettings(m_app); }, 10000)) << m_app.log().toStdString();
+    const QJsonArray history = copyAndWait(QStringLiteral("after the pause"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("copied while paused")).isEmpty());
+    EXPECT_EQ(history.size(), 2);
+    EXPECT_FALSE(owner->output().contains(QStringLiteral("requested "))) << owner->output().toStdString();
+}
+
+// `vantor pause` without a running Vantor is kept for its start, and `vantor resume` ends it.
+TEST_F(CaptureTest, APauseMadeBeforeTheStartHoldsUntilResumed)
+{
+    const VantorProcess::CommandResult paused = m_app.command({QStringLiteral("pause")});
+    ASSERT_EQ(paused.exitCode, 0) << paused.err.toStdString();
+    EXPECT_TRUE(paused.out.contains(QStringLiteral("not running"))) << paused.out.toStdString();
+    startApp();
+    auto owner = ClipOwner::tool({QStringLiteral("--text"), QStringLiteral("copied while paused")});
+    const VantorProcess::CommandResult resumed = m_app.command({QStringLiteral("resume")});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    const QJsonArray history = copyAndWait(QStringLiteral("after resuming"));
+    EXPECT_TRUE(findClip(history, QStringLiteral("copied while paused")).isEmpty());
+    EXPECT_FALSE(owner->output().contains(QStringLiteral("requested "))) << owner->output().toStdString();
+}
+
+// A password manager's stand-in copies a text and clears the clipboard 2 s later while it is
+// in front: the copy leaves the history, and its bytes are in neither the database nor its
+// journal. Cleared by emptying the clipboard, and by offering an empty text.
+TEST_F(CaptureTest, ACopyItsApplicationClearsLeavesNoTrace)
+{
+    addDesktopFile(QStringLiteral("vantor-test-keeper"), QStringLiteral("Keeper"), QStringLiteral("VantorTestKeeper"));
+    startApp();
+    copyAndWait(QStringLiteral("kept"));
+    for (const bool emptyText : {false, true}) {
+        const QString text = QStringLiteral("keeper copy %1 %2").arg(emptyText).arg(QRandomGenerator::global()->generate());
+        QStringList arguments{QStringLiteral("--window"), QStringLiteral("VantorTestKeeper"), QStringLiteral("--text"), text,
+                              QStringLiteral("--copy-on-input"), QStringLiteral("--clear-after"), QStringLiteral("2000")};
+        if (emptyText)
+            arguments << QStringLiteral("--clear-with-empty-text");
+        auto keeper = ClipOwner::tool(arguments);
+        activate(*keeper);
+        QTest::qWait(400); // past the attribution window
+        keeper->sendLine("copy");
+        const QJsonObject stored
+            = findClip(m_app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); }), text);
+        ASSERT_FALSE(stored.isEmpty()) << m_app.log().toStdString();
+        EXPECT_EQ(stored.value(QStringLiteral("sourceAppBundleID")).toString(), QStringLiteral("vantor-test-keeper"));
+        EXPECT_TRUE(databaseBytes(m_app.dataDir()).contains(text.toUtf8())); // the search can see it
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keeper->output().contains(QStringLiteral("cleared")); }, 10000));
+        const QJsonArray history
+            = m_app.waitForHistory([&](const QJsonArray& h) { return findClip(h, text).isEmpty(); });
+        ASSERT_TRUE(findClip(history, text).isEmpty()) << "emptyText " << emptyText;
+        EXPECT_FALSE(databaseBytes(m_app.dataDir()).contains(text.toUtf8())) << "emptyText " << emptyText;
+    }
+    EXPECT_FALSE(findClip(m_app.list(), QStringLiteral("kept")).isEmpty());
+}
+
 TEST_F(CaptureTest, ThirtyFilesGiveTwentyFiveClipsFirstOnTop)
 {
     startApp();

@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "settings/AppSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,12 +150,16 @@ TEST_F(SettingsWindowTest, TheChooserExcludesAnInstalledApplicationWhoseCopiesAr
     openSettingsWithTheGear();
     keys("Tab Tab Tab Tab Tab space");
     shot(QStringLiteral("privacy"));
-    // The add button, then the chooser: search, pick the match, add.
-    keys("Tab space");
+    // Past the pause switch and the remove buttons of the password managers excluded from the
+    // start to the add button, then the chooser: search, pick the match, add.
+    const QByteArray toAdd = QByteArray("Tab ").repeated(2 + vantor::AppSettings::passwordManagerIds().size()) + "space";
+    keys(toAdd.constData());
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("Test Vault")});
     shot(QStringLiteral("chooser"));
     keys("Down space Return");
-    ASSERT_TRUE(configBecomes("excludedAppBundleIDs", QStringLiteral("vantor-test-vault"))) << m_app.log().toStdString();
+    ASSERT_TRUE(configBecomes("excludedAppBundleIDs",
+                              (vantor::AppSettings::passwordManagerIds() << QStringLiteral("vantor-test-vault")).join(QLatin1Char(','))))
+        << m_app.log().toStdString();
     keys("Escape");
 
     auto vault = ClipOwner::tool({QStringLiteral("--window"), QStringLiteral("VantorTestVault")});

@@ -1,4 +1,6 @@
 #include "clipboard/ClipStore.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -181,6 +183,10 @@ TEST_F(CommandLineTest, ReportsErrorsOnOneLine)
         {{QStringLiteral("list"), QStringLiteral("--frobnicate")}, 2},
         {{QStringLiteral("frobnicate")}, 2},
         {{QStringLiteral("settings"), QStringLiteral("general")}, 2},
+        {{QStringLiteral("pause"), QStringLiteral("--for"), QStringLiteral("soon")}, 2},
+        {{QStringLiteral("pause"), QStringLiteral("--for")}, 2},
+        {{QStringLiteral("pause"), QStringLiteral("5m")}, 2},
+        {{QStringLiteral("resume"), QStringLiteral("now")}, 2},
     };
     for (const Case& c : cases) {
         const Result result = vantor(c.arguments);
@@ -386,6 +392,33 @@ TEST_F(CommandLineTest, ConfigListsGetsAndSetsSettings)
         EXPECT_EQ(vantor({QStringLiteral("config"), setting[0]}).out, QString(setting[1] + QLatin1Char('\n')));
     }
     EXPECT_TRUE(readConfig(m_configDir).contains("\"historyDuration\""));
+}
+
+// Without a running Vantor (here there is not even a bus) a pause is kept in the settings,
+// where Vantor finds it when it starts; `resume` takes it out again.
+TEST_F(CommandLineTest, PauseAndResumeWithoutARunningVantorGoToTheSettings)
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vantor-test-bus");
+    const Result paused = vantor({QStringLiteral("pause"), QStringLiteral("--for"), QStringLiteral("1h30m")});
+    EXPECT_EQ(paused.exitCode, 0) << paused.err.toStdString();
+    EXPECT_TRUE(paused.out.contains(QStringLiteral("not running"))) << paused.out.toStdString();
+    {
+        SettingsStore store(m_configDir);
+        const AppSettings settings(store);
+        const std::optional<QDateTime> until = settings.recordingPausedUntil();
+        ASSERT_TRUE(until.has_value());
+        EXPECT_NEAR(QDateTime::currentDateTimeUtc().secsTo(*until), 90 * 60, 60);
+        EXPECT_TRUE(settings.recordingPaused(QDateTime::currentDateTimeUtc()));
+    }
+    const Result resumed = vantor({QStringLiteral("resume")});
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    SettingsStore store(m_configDir);
+    EXPECT_FALSE(AppSettings(store).recordingPaused(QDateTime::currentDateTimeUtc()));
+    if (bus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 TEST_F(CommandLineTest, ConfigRefusesWhatIsNotAllowedAndChangesNothing)

@@ -559,3 +559,109 @@ TEST_F(OwnerVanishedTest, ImageStoredAfterItsOwnerQuitIsServedIfTheClipboardIsSt
 }
 
 } // namespace
+
+namespace {
+
+// A pause reaches the clipboard, which then reads nothing; what was copied meanwhile is not
+// recorded when the pause ends, the next copy is.
+TEST_F(ClipboardMonitorTest, WhilePausedNothingIsReadNorRecordedLater)
+{
+    m_monitor->setPaused(true);
+    EXPECT_TRUE(m_pasteboard.isPaused());
+    m_pasteboard.copyText(QStringLiteral("copied while paused"));
+    EXPECT_TRUE(m_pasteboard.isUnread());
+    m_monitor->setPaused(false);
+    EXPECT_FALSE(m_pasteboard.isPaused());
+    m_monitor->processChange();
+    EXPECT_TRUE(history().isEmpty());
+
+    // Content read before the pause began but handed over after it is not recorded either.
+    m_monitor->setPaused(true);
+    m_pasteboard.setPaused(false); // as if the clipboard's thread had read it already
+    m_pasteboard.copyText(QStringLiteral("read, but arriving paused"));
+    EXPECT_TRUE(history().isEmpty());
+
+    m_monitor->setPaused(false);
+    m_pasteboard.copyText(QStringLiteral("copied after the pause"));
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].text, QStringLiteral("copied after the pause"));
+}
+
+struct ClearCase {
+    const char* name;
+    enum class How { Emptied, EmptyText, BlankText, OwnerQuit } how;
+    RunningApplication clearedIn;
+    qint64 afterMs;
+    bool forgotten;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearingTest : public ClipboardMonitorTest, public testing::WithParamInterface<ClearCase> {};
+
+// A copy leaves the history again when the application it was copied in clears the clipboard
+// within 90 s, while it is still in front; a quitting owner or another application's clearing
+// does not take it.
+TEST_P(ClearingTest, ForgetsTheCopyItsApplicationClears)
+{
+    const ClearCase& c = GetParam();
+    m_pasteboard.copyText(QStringLiteral("kept before"));
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("s3cret-but-plain"));
+    ASSERT_EQ(history().size(), 2);
+    QSignalSpy forgotten(m_monitor.get(), &ClipboardMonitor::forgotten);
+
+    if (c.clearedIn.appId != editor.appId)
+        m_workspace.activate(c.clearedIn);
+    advance(c.afterMs);
+    switch (c.how) {
+    case ClearCase::How::Emptied:
+        m_pasteboard.simulateCleared();
+        break;
+    case ClearCase::How::EmptyText:
+        m_pasteboard.copyText(QString());
+        break;
+    case ClearCase::How::BlankText:
+        m_pasteboard.copyText(QStringLiteral(" \n"));
+        break;
+    case ClearCase::How::OwnerQuit:
+        m_pasteboard.simulateOwnerVanished();
+        break;
+    }
+
+    const QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), c.forgotten ? 1 : 2);
+    EXPECT_EQ(clips.last().text, QStringLiteral("kept before"));
+    ASSERT_EQ(forgotten.size(), c.forgotten ? 1 : 0);
+    if (c.forgotten) {
+        EXPECT_EQ(forgotten[0][0].value<ClipItem>().text, QStringLiteral("s3cret-but-plain"));
+        // Nothing is left to serve again should the clipboard be found empty.
+        EXPECT_TRUE(m_monitor->recordedFrom(m_pasteboard.changeCount() - 1).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearingTest,
+    testing::Values(ClearCase{"EmptiedBySameApplication", ClearCase::How::Emptied, editor, 2000, true},
+                    ClearCase{"EmptyTextBySameApplication", ClearCase::How::EmptyText, editor, 2000, true},
+                    ClearCase{"BlankTextBySameApplication", ClearCase::How::BlankText, editor, 2000, true},
+                    ClearCase{"AtNinetySeconds", ClearCase::How::Emptied, editor, 90'000, true},
+                    ClearCase{"AfterNinetySeconds", ClearCase::How::Emptied, editor, 90'001, false},
+                    ClearCase{"ByAnotherApplication", ClearCase::How::Emptied, terminal, 2000, false},
+                    ClearCase{"OwnerQuit", ClearCase::How::OwnerQuit, editor, 2000, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Only the newest copy is taken back: once another copy followed, a clearing takes nothing.
+TEST_F(ClipboardMonitorTest, AClearingAfterALaterCopyTakesNothing)
+{
+    m_pasteboard.copyText(QStringLiteral("the password"));
+    m_workspace.activate(terminal);
+    advance(1000);
+    m_pasteboard.copyText(QStringLiteral("copied in the terminal"));
+    m_workspace.activate(editor);
+    advance(1000);
+    m_pasteboard.simulateCleared();
+    EXPECT_EQ(history().size(), 2);
+}
+
+} // namespace

@@ -70,7 +70,7 @@ protected:
 };
 
 // A fresh installation: trigger Alt+V, panel at the cursor, notch mode on, paste into the
-// front application, unlimited history, nothing excluded, sound on, haptics off, medium size,
+// front application, unlimited history, the password managers excluded, sound on, haptics off, medium size,
 // no extra height, full opacity, onboarding shown.
 TEST_F(AppSettingsTest, FreshInstallationReadsEveryFallback)
 {
@@ -84,7 +84,7 @@ TEST_F(AppSettingsTest, FreshInstallationReadsEveryFallback)
         {SettingsKey::notchActive, QStringLiteral("true")},
         {SettingsKey::pasteBehavior, QStringLiteral("insert")},
         {SettingsKey::historyDuration, QStringLiteral("unlimited")},
-        {SettingsKey::excludedAppBundleIDs, QString()},
+        {SettingsKey::excludedAppBundleIDs, AppSettings::passwordManagerIds().join(QLatin1Char('|'))},
         {SettingsKey::soundOnPaste, QStringLiteral("true")},
         {SettingsKey::hapticsOnPaste, QStringLiteral("false")},
         {SettingsKey::panelSize, QStringLiteral("medium")},
@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"excluded list", SettingsKey::excludedAppBundleIDs,
                     QStringList{s("org.keepassxc.KeePassXC"), QStringLiteral(u"päss"), s("firefox")},
                     QStringLiteral(u"org.keepassxc.KeePassXC|päss|firefox")},
-        ReadingCase{"excluded single string", SettingsKey::excludedAppBundleIDs, s("firefox"), QString()},
+        ReadingCase{"excluded single string", SettingsKey::excludedAppBundleIDs, s("firefox"),
+                    AppSettings::passwordManagerIds().join(QLatin1Char('|'))},
+        ReadingCase{"excluded empty list", SettingsKey::excludedAppBundleIDs, QStringList(), QString()},
 
         ReadingCase{"sound false", SettingsKey::soundOnPaste, false, s("false")},
         ReadingCase{"sound string NO", SettingsKey::soundOnPaste, s("NO"), s("true")},
@@ -349,4 +351,68 @@ TEST_F(AppSettingsTest, RecognizedSecretKindsFollowTheSwitchAndTheKindsTurnedOff
     ASSERT_TRUE(settings.setSecretKindsNotRecognized({SecretKind::WebToken, SecretKind::PasswordUrl}));
     EXPECT_EQ(SettingsStore(m_dir).value(SettingsKey::secretKindsNotRecognized),
               std::optional<SettingValue>(QStringList{s("webToken"), s("passwordUrl")}));
+}
+
+// Once per user a stored list gains the password managers it lacks; one the user removes
+// afterwards stays removed. Without a stored list the fallback holds them, and a removal
+// from it sticks as well.
+TEST_F(AppSettingsTest, PasswordManagersJoinAStoredListOnceAndStayRemovedOnceRemoved)
+{
+    const QStringList managers = AppSettings::passwordManagerIds();
+    {
+        SettingsStore store(m_dir);
+        AppSettings settings(store);
+        ASSERT_TRUE(settings.setExcludedAppBundleIDs({s("firefox"), managers[1]}));
+        settings.excludePasswordManagersOnce();
+        QStringList expected{s("firefox"), managers[1]};
+        for (const QString& id : managers) {
+            if (!expected.contains(id))
+                expected.append(id);
+        }
+        EXPECT_EQ(settings.excludedAppBundleIDs(), expected);
+        expected.removeAll(managers[0]);
+        ASSERT_TRUE(settings.setExcludedAppBundleIDs(expected));
+    }
+    SettingsStore restarted(m_dir);
+    AppSettings later(restarted);
+    later.excludePasswordManagersOnce();
+    EXPECT_FALSE(later.excludedAppBundleIDs().contains(managers[0]));
+
+    QTemporaryDir freshTemp;
+    SettingsStore fresh(makeTempDir(freshTemp));
+    AppSettings settings(fresh);
+    settings.excludePasswordManagersOnce();
+    EXPECT_FALSE(fresh.contains(SettingsKey::excludedAppBundleIDs));
+    EXPECT_EQ(settings.excludedAppBundleIDs(), managers);
+    ASSERT_TRUE(settings.setExcludedAppBundleIDs(managers.mid(1)));
+    settings.excludePasswordManagersOnce();
+    EXPECT_EQ(settings.excludedAppBundleIDs(), managers.mid(1));
+}
+
+// A pause holds until resumed or until its end; a new pause replaces the end of the last one,
+// and an end stored as anything but a whole number reads as no end.
+TEST_F(AppSettingsTest, APauseHoldsUntilResumedOrUntilItsEnd)
+{
+    SettingsStore store(m_dir);
+    AppSettings settings(store);
+    const QDateTime now(QDate(2026, 12, 15), QTime(9, 30), Qt::UTC);
+    EXPECT_FALSE(settings.recordingPaused(now));
+
+    ASSERT_TRUE(settings.pauseRecording(now.addSecs(60)));
+    EXPECT_TRUE(settings.recordingPaused(now));
+    EXPECT_TRUE(settings.recordingPaused(now.addMSecs(59'999)));
+    EXPECT_FALSE(settings.recordingPaused(now.addSecs(60)));
+    EXPECT_EQ(settings.recordingPausedUntil(), now.addSecs(60));
+
+    ASSERT_TRUE(settings.pauseRecording(std::nullopt));
+    EXPECT_EQ(settings.recordingPausedUntil(), std::nullopt);
+    EXPECT_TRUE(settings.recordingPaused(now.addYears(10)));
+
+    ASSERT_TRUE(settings.resumeRecording());
+    EXPECT_FALSE(settings.recordingPaused(now));
+
+    ASSERT_TRUE(store.set(SettingsKey::recordingPaused, true));
+    ASSERT_TRUE(store.set(SettingsKey::recordingPausedUntil, s("tomorrow")));
+    EXPECT_EQ(settings.recordingPausedUntil(), std::nullopt);
+    EXPECT_TRUE(settings.recordingPaused(now));
 }

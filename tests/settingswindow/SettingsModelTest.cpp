@@ -87,7 +87,10 @@ TEST_F(SettingsModelTest, ExcludedApplicationsAreAddedOnceAndRemovedByName)
                                        QStringLiteral("bad id")}),
               1);
     EXPECT_EQ(m_model.addExcludedApps({QStringLiteral("org.example.Vault"), QStringLiteral("gone.app")}), 1);
-    EXPECT_EQ(m_settings.excludedAppBundleIDs(), (QStringList{QStringLiteral("org.example.Vault"), QStringLiteral("gone.app")}));
+    // Added after the password managers excluded from the start.
+    const QStringList managers = AppSettings::passwordManagerIds();
+    EXPECT_EQ(m_settings.excludedAppBundleIDs(),
+              (managers + QStringList{QStringLiteral("org.example.Vault"), QStringLiteral("gone.app")}));
 
     const QVariantList installed = m_model.installedApplications();
     ASSERT_EQ(installed.size(), 2);
@@ -102,7 +105,11 @@ TEST_F(SettingsModelTest, ExcludedApplicationsAreAddedOnceAndRemovedByName)
     EXPECT_EQ(m_model.appIcon(QStringLiteral("gone.app")), QString());
     m_model.removeExcludedApp(QStringLiteral("gone.app"));
     m_model.removeExcludedApp(QStringLiteral("never.there"));
-    EXPECT_EQ(m_model.excludedApps(), QStringList{QStringLiteral("org.example.Vault")});
+    m_model.removeExcludedApp(managers.first());
+    // The installed ones are listed first, the rest marked as not installed.
+    EXPECT_EQ(m_model.excludedApps(), QStringList{QStringLiteral("org.example.Vault")} + managers.mid(1));
+    EXPECT_TRUE(m_model.appInstalled(QStringLiteral("org.example.Vault")));
+    EXPECT_FALSE(m_model.appInstalled(managers.last()));
 }
 
 TEST_F(SettingsModelTest, HiddenApplicationsAreNotOffered)

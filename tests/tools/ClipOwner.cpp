@@ -4,6 +4,7 @@
 //
 //   vantor-clip-owner [--window CLASS] [--text TEXT] [--image WIDTHxHEIGHT] [--data MIME=VALUE]...
 //                     [--file MIME=PATH]... [--quit] [--retake N]
+//                     [--copy-on-input] [--clear-after MS] [--clear-with-empty-text]
 //
 // --window CLASS shows a window whose WM_CLASS is ("CLASS", "CLASS").
 // --image gives a red image of that size, offered the way Qt offers images (image/png, ...).
@@ -11,6 +12,9 @@
 // then hands the clipboard to a clipboard manager, if there is one, before it exits.
 // --retake N takes the clipboard again N times with the same content, 50 ms apart, after
 // each line read from standard input, and prints "retaken" after the last time.
+// --copy-on-input copies only when the first line is read from standard input, and prints
+// "copied". --clear-after MS clears the clipboard MS after the copy, as password managers
+// do, and prints "cleared"; with --clear-with-empty-text it offers an empty text instead.
 //
 // It prints "ready WINDOW_ID" once it owns the clipboard (WINDOW_ID 0 without --window). Without
 // a window it exits when it loses the clipboard; it always exits on SIGTERM.
@@ -59,7 +63,13 @@ int main(int argc, char** argv)
     const QCommandLineOption quitOption(QStringLiteral("quit"), QStringLiteral("quit right after the copy"));
     const QCommandLineOption retakeOption(QStringLiteral("retake"), QStringLiteral("take the clipboard again"),
                                           QStringLiteral("N"));
-    parser.addOptions({windowOption, textOption, imageOption, dataOption, fileOption, quitOption, retakeOption});
+    const QCommandLineOption copyOnInputOption(QStringLiteral("copy-on-input"), QStringLiteral("copy on the first input line"));
+    const QCommandLineOption clearAfterOption(QStringLiteral("clear-after"), QStringLiteral("clear after the copy"),
+                                              QStringLiteral("MS"));
+    const QCommandLineOption emptyTextOption(QStringLiteral("clear-with-empty-text"),
+                                             QStringLiteral("clear by offering an empty text"));
+    parser.addOptions({windowOption, textOption, imageOption, dataOption, fileOption, quitOption, retakeOption,
+                       copyOnInputOption, clearAfterOption, emptyTextOption});
     parser.process(app);
 
     const auto build = [&]() -> LoggingMimeData* {
@@ -103,12 +113,33 @@ int main(int argc, char** argv)
     // A window alone stands for an application in front; it offers nothing.
     const bool offers = !mime->formats().isEmpty();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (offers)
+    QTimer clearing;
+    clearing.setSingleShot(true);
+    clearing.setInterval(parser.value(clearAfterOption).toInt());
+    QObject::connect(&clearing, &QTimer::timeout, &app, [&] {
+        if (parser.isSet(emptyTextOption)) {
+            auto* empty = new QMimeData;
+            empty->setText(QString());
+            clipboard->setMimeData(empty, QClipboard::Clipboard);
+        } else {
+            clipboard->clear(QClipboard::Clipboard);
+        }
+        std::printf("cleared\n");
+        std::fflush(stdout);
+    });
+    const auto copy = [&, mime]() {
         clipboard->setMimeData(mime, QClipboard::Clipboard);
-    else
+        if (parser.isSet(clearAfterOption))
+            clearing.start();
+    };
+    const bool copyOnInput = parser.isSet(copyOnInputOption);
+    if (offers && !copyOnInput)
+        copy();
+    else if (!offers)
         delete mime;
     QObject::connect(clipboard, &QClipboard::changed, &app, [&](QClipboard::Mode mode) {
-        if (offers && windowId == 0 && mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+        if (offers && windowId == 0 && !clearing.isActive() && mode == QClipboard::Clipboard
+            && !clipboard->ownsClipboard())
             app.quit();
     });
     std::printf("ready %llu\n", static_cast<unsigned long long>(windowId));
@@ -127,11 +158,19 @@ int main(int argc, char** argv)
         std::printf("retaken\n");
         std::fflush(stdout);
     });
-    input.setEnabled(parser.isSet(retakeOption));
+    input.setEnabled(parser.isSet(retakeOption) || copyOnInput);
+    bool copied = !copyOnInput;
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[256];
         if (::read(0, buffer, sizeof buffer) <= 0) {
             input.setEnabled(false);
+            return;
+        }
+        if (!copied) {
+            copied = true;
+            copy();
+            std::printf("copied\n");
+            std::fflush(stdout);
             return;
         }
         retakesLeft = parser.value(retakeOption).toInt();

@@ -5,6 +5,10 @@ namespace vantor::platform {
 void FakePasteboard::setContent(const Content& content)
 {
     m_content = content;
+    if (m_paused && !content.own && !content.cleared && !content.types.isEmpty()) {
+        m_content = {};
+        m_content.unread = true;
+    }
     if (m_content.image && m_content.image->data.size() > m_limits.imageBytes) {
         m_content.skipped = SkippedPayload { SkippedPayload::Kind::Image, m_content.image->data.size() };
         m_content.image.reset();
@@ -54,6 +58,13 @@ void FakePasteboard::simulateOwnerVanished()
     const qint64 vanished = m_changeCount;
     setContent({});
     Q_EMIT ownerVanished(vanished);
+}
+
+void FakePasteboard::simulateCleared()
+{
+    Content content;
+    content.cleared = true;
+    setContent(content);
 }
 
 std::optional<QString> FakePasteboard::string(const QString& type) const

@@ -33,6 +33,8 @@ public:
         std::optional<QString> text;
         std::optional<SkippedPayload> skipped;
         bool own = false;
+        bool unread = false;
+        bool cleared = false;
     };
 
     using Pasteboard::Pasteboard;
@@ -80,6 +82,14 @@ public:
     std::optional<QString> plainText() const override { return m_content.text; }
     void setReadLimits(const ReadLimits& limits) override { m_limits = limits; }
     std::optional<SkippedPayload> skippedPayload() const override { return m_content.skipped; }
+    // While paused a content is set unread, as the real clipboards leave it: setContent then
+    // keeps none of what it offers.
+    void setPaused(bool paused) override { m_paused = paused; }
+    bool isPaused() const { return m_paused; }
+    bool isUnread() const override { return m_content.unread; }
+    bool isCleared() const override { return m_content.cleared; }
+    // The owner emptied the clipboard while it runs (a password manager clearing it).
+    void simulateCleared();
 
     bool writeText(const QString& text) override;
     bool writeFiles(const QStringList& paths) override;
@@ -97,6 +107,7 @@ private:
     qint64 m_changeCount = 0;
     QList<Write> m_writes;
     bool m_writesFail = false;
+    bool m_paused = false;
 };
 
 } // namespace vantor::platform

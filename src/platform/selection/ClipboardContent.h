@@ -22,6 +22,7 @@ struct ClipboardContent {
     std::optional<PasteboardImage> image;
     std::optional<QString> text;
     std::optional<SkippedPayload> skipped;
+    bool unread = false; // another client's content left unread: recording is paused
 
     bool operator==(const ClipboardContent& other) const
     {
@@ -31,7 +32,8 @@ struct ClipboardContent {
             return a->data == b->data && a->isPng == b->isPng && a->mimeType == b->mimeType;
         };
         return types == other.types && own == other.own && source == other.source && urls == other.urls
-            && sameImage(image, other.image) && text == other.text && skipped == other.skipped;
+            && sameImage(image, other.image) && text == other.text && skipped == other.skipped
+            && unread == other.unread;
     }
 };
 

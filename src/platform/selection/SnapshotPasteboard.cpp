@@ -55,6 +55,16 @@ std::optional<SkippedPayload> SnapshotPasteboard::skippedPayload() const
     return m_current.skipped;
 }
 
+bool SnapshotPasteboard::isUnread() const
+{
+    return m_current.unread;
+}
+
+bool SnapshotPasteboard::isCleared() const
+{
+    return m_cleared;
+}
+
 bool SnapshotPasteboard::writeText(const QString& text)
 {
     return publishWrite(OwnWrite::text(text));
@@ -92,6 +102,7 @@ bool SnapshotPasteboard::publishWrite(OwnWrite write)
     m_lastTakenWriteId = offer.writeId;
     m_current = m_written;
     m_currentWriteId = offer.writeId;
+    m_cleared = false;
     ++m_changeCount;
     Q_EMIT changed();
     return true;
@@ -115,6 +126,7 @@ void SnapshotPasteboard::apply(const SelectionChange& change)
     ++m_changeCount;
     m_current = change.content;
     m_currentWriteId = 0;
+    m_cleared = change.kind == SelectionChange::Kind::Empty && !change.vanished;
     qCDebug(m_log) << "change" << m_changeCount << "types" << m_current.types << "own" << m_current.own;
     Q_EMIT changed();
     if (change.vanished)
@@ -131,6 +143,7 @@ void SnapshotPasteboard::applyOwnWrite(quint64 writeId)
     ++m_changeCount;
     m_current = m_written;
     m_currentWriteId = writeId;
+    m_cleared = false;
     Q_EMIT changed();
 }
 

@@ -31,6 +31,9 @@ public:
     std::optional<PasteboardImage> image() const override;
     std::optional<QString> plainText() const override;
     std::optional<SkippedPayload> skippedPayload() const override;
+    void setPaused(bool paused) override { sendPaused(paused); }
+    bool isUnread() const override;
+    bool isCleared() const override;
 
     bool writeText(const QString& text) override;
     bool writeFiles(const QStringList& paths) override;
@@ -46,6 +49,8 @@ protected:
     // at most `timeout` (false: failed, replaced by a later write, or out of time).
     virtual void sendWrite(const SelectionOffer& offer) = 0;
     virtual bool waitForWrite(quint64 writeId, std::chrono::milliseconds timeout) = 0;
+    // Tells the worker to stop or start reading other clients' content.
+    virtual void sendPaused(bool paused) = 0;
 
 private:
     void apply(const SelectionChange& change);
@@ -60,6 +65,7 @@ private:
     quint64 m_lastTakenWriteId = 0; // the latest write that took the clipboard
     std::chrono::milliseconds m_writeTimeout { 2000 };
     quint64 m_currentWriteId = 0; // the write m_current shows, 0 for anything else
+    bool m_cleared = false; // m_current is an emptying by a running owner
 };
 
 } // namespace vantor::platform::selection

@@ -46,4 +46,9 @@ bool WaylandPasteboard::waitForWrite(quint64 writeId, std::chrono::milliseconds 
     return m_worker->waitForWrite(writeId, timeout);
 }
 
+void WaylandPasteboard::sendPaused(bool paused)
+{
+    m_worker->setPaused(paused);
+}
+
 } // namespace vantor::platform

@@ -262,6 +262,12 @@ void WaylandSelectionWorker::selectionChanged(wl_proxy* offer)
         deliver(std::move(change));
         return;
     }
+    if (m_paused) {
+        // The types came with the offer unasked; nothing of it is received.
+        change.content.unread = true;
+        deliver(std::move(change));
+        return;
+    }
     m_unread = true;
     m_readWritesSeen = m_writesSeen;
     m_reader->setTimeout(m_timeout.load());

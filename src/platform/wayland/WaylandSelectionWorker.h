@@ -51,6 +51,8 @@ public:
     // Thread-safe; take effect with the next read.
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setReadLimits(const ReadLimits& limits);
+    // While paused, offers are reported unread: nothing is received from their owners.
+    void setPaused(bool paused) { m_paused = paused; }
     void write(const selection::SelectionOffer& offer);
     // Waits until the write with this id took the clipboard or failed to, at most `timeout`.
     bool waitForWrite(quint64 writeId, std::chrono::milliseconds timeout);
@@ -92,6 +94,7 @@ private:
     WakeUpFd m_wakeUp;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_paused { false };
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
     std::atomic<qint64> m_textLimit { ReadLimits {}.textBytes };
     std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };

@@ -262,6 +262,18 @@ void SelectionWorker::ownerChanged(const xcb_xfixes_selection_notify_event_t& ev
 
 void SelectionWorker::ownerChangedToOther(const FetchRequest& request)
 {
+    if (m_paused) {
+        // Not even the targets are asked for: the owner learns nothing of us.
+        m_reader.abandon();
+        m_pending.reset();
+        m_lastDelivered.reset();
+        m_unread = false;
+        WorkerChange change;
+        change.content.unread = true;
+        change.writesSeen = request.writesSeen;
+        deliver(std::move(change));
+        return;
+    }
     m_unread = true;
     if (!m_lastDelivered || m_lastDelivered->owner != request.owner)
         m_interval = m_baseInterval.load();

@@ -48,6 +48,8 @@ public:
     void setNewOwnerInterval(std::chrono::milliseconds interval) { m_newOwnerInterval = interval; }
     void setConversionTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     void setReadLimits(const ReadLimits& limits);
+    // While paused, other clients' content is reported unread, its owner never asked.
+    void setPaused(bool paused) { m_paused = paused; }
     void write(const selection::SelectionOffer& offer);
     // Waits until the write with this id took the clipboard or failed to, at most `timeout`.
     // False when it failed, was replaced by a later write first, the connection is lost or
@@ -94,6 +96,7 @@ private:
     std::atomic<std::chrono::milliseconds> m_timeout { std::chrono::milliseconds(1000) };
     std::atomic<qint64> m_textLimit { ReadLimits {}.textBytes };
     std::atomic<qint64> m_imageLimit { ReadLimits {}.imageBytes };
+    std::atomic<bool> m_paused { false };
 
     // Worker-thread state.
     quint64 m_writesSeen = 0;

@@ -40,6 +40,7 @@ public:
 protected:
     void sendWrite(const selection::SelectionOffer& offer) override;
     bool waitForWrite(quint64 writeId, std::chrono::milliseconds timeout) override;
+    void sendPaused(bool paused) override;
 
 private:
     std::unique_ptr<x11::SelectionWorker> m_worker;
