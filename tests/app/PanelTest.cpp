@@ -135,11 +135,6 @@ TEST_F(PanelTest, AltVOpensAtThePointerWithoutTakingTheFocusAndDownReturnPastesT
     EXPECT_TRUE(geometry.contains(QStringLiteral("X=%1").arg(panelRect.x() - 80))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Y=%1").arg(panelRect.y() - 80))) << geometry.toStdString();
 
-    // Letters typed while the search field has no focus go nowhere: not to the field below.
-    xdotool(words("type x"));
-    QTest::qWait(200);
-    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text x")));
-
     // The first row is selected at opening; Down moves to the second.
     xdotool(words("key Down key Return"));
     EXPECT_TRUE(panelClosed());
@@ -176,7 +171,7 @@ TEST_F(PanelTest, TheTriggerTogglesAndEscapeCloses)
     EXPECT_TRUE(panelClosed());
 }
 
-TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
+TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeClearsItFirst)
 {
     startWithThreeClips();
     openPanel();
@@ -185,7 +180,7 @@ TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
     shot(QStringLiteral("panel-search"));
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text a")));
 
-    // Escape leaves the search field, the panel stays; the second Escape closes it.
+    // Escape clears the search, the panel stays; the second Escape closes it.
     xdotool(words("key Escape"));
     QTest::qWait(300);
     EXPECT_FALSE(panelWindow().isEmpty());
