@@ -4,6 +4,7 @@
 #include "app/SecretNotice.h"
 #include "clipboard/ClipHistory.h"
 #include "clipboard/ClipStore.h"
+#include "clipboard/SearchIndexBuilder.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
 #include "common/Log.h"
@@ -149,6 +150,10 @@ void AppDelegate::finishStartUp()
 {
     pruneHistory();
     m_store->pruneOrphanImages();
+    // A history from before the search index is indexed meanwhile; searches read every clip
+    // until it is done.
+    m_searchIndexBuilder = std::make_unique<SearchIndexBuilder>(*m_store);
+    m_searchIndexBuilder->start();
     // The panels' views take longer to make than the whole start-up, better not at the first
     // press of the trigger; one at a time, so that what arrives meanwhile is answered between
     // them. A trigger that comes earlier makes its panel on the spot. With a walkthrough on

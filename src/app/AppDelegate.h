@@ -22,6 +22,7 @@ class UpdateChecker;
 class ClipHistory;
 class ClipPresentation;
 class ClipStore;
+class SearchIndexBuilder;
 class ClipboardMonitor;
 class ClipboardWriter;
 class SettingsStore;
@@ -149,6 +150,8 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ClipStore> m_store;
     std::unique_ptr<ClipHistory> m_history;
+    // After the store: it stops before the store closes.
+    std::unique_ptr<SearchIndexBuilder> m_searchIndexBuilder;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<ShelfStore> m_shelfStore;
