@@ -283,6 +283,7 @@ Item {
                         clipId: entry.model.clipId
                         flatIndex: entry.model.flatIndex
                         title: entry.model.title
+                        markedTitle: entry.model.markedTitle
                         isCode: entry.model.isCode
                         metaLine: entry.model.metaLine
                         category: entry.model.category
@@ -296,6 +297,15 @@ Item {
                         hasSwatchColor: entry.model.hasSwatchColor
                     }
                 }
+
+                // Matches among the older clips are read a page at a time, as the list comes
+                // to its end (or ends before the bottom of the view).
+                function readMoreAtTheEnd() {
+                    if (list.visible && list.atYEnd)
+                        panel.contentModel.readMore()
+                }
+                onAtYEndChanged: list.readMoreAtTheEnd()
+                onCountChanged: Qt.callLater(list.readMoreAtTheEnd)
 
                 Connections {
                     target: panel.contentModel
@@ -332,7 +342,7 @@ Item {
                 visible: panel.contentModel.content === PanelTypes.Content.NoResults
                 symbol: "magnifyingglass"
                 symbolSize: 22
-                text: qsTrId("search.noResults")
+                text: panel.contentModel.searching ? qsTrId("search.searching") : qsTrId("search.noResults")
             }
             ShelfGridView {
                 objectName: "shelf"

@@ -5,6 +5,7 @@
 #include "clipboard/ClipHistory.h"
 #include "clipboard/ClipStore.h"
 #include "clipboard/SearchIndexBuilder.h"
+#include "clipboard/EarlierMatches.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
 #include "common/Log.h"
@@ -90,6 +91,9 @@ bool AppDelegate::start(QString* error)
     followSecretSettings();
     m_writer = std::make_unique<ClipboardWriter>(*m_history, *m_monitor, *m_platform.pasteboard);
     m_tabs = std::make_unique<PanelTabs>(*m_history);
+    // Searches reach beyond the clips held in memory, into the whole history.
+    m_earlierMatches = std::make_unique<EarlierMatches>(*m_store, *m_history);
+    m_tabs->setSource(PanelTabs::Tab::History, std::make_unique<HistoryTabSource>(*m_history, *m_earlierMatches));
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
     m_router = std::make_unique<PanelRouter>(*m_settings, *m_platform.workspace);

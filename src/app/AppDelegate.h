@@ -23,6 +23,7 @@ class ClipHistory;
 class ClipPresentation;
 class ClipStore;
 class SearchIndexBuilder;
+class EarlierMatches;
 class ClipboardMonitor;
 class ClipboardWriter;
 class SettingsStore;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<ClipHistory> m_history;
     // After the store: it stops before the store closes.
     std::unique_ptr<SearchIndexBuilder> m_searchIndexBuilder;
+    std::unique_ptr<EarlierMatches> m_earlierMatches;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<ShelfStore> m_shelfStore;

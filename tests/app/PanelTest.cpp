@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+#include "clipboard/ClipStore.h"
+
 #include <QDir>
 #include <QRect>
 #include <QTest>
@@ -191,6 +193,70 @@ TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeClearsItFirst)
     openPanel();
     xdotool(words("key Return"));
     EXPECT_TRUE(fieldShows(QStringLiteral("gamma"))) << m_field->output().toStdString();
+}
+
+// No click: the first letter goes into the search field, which keeps the keys that follow;
+// none of them reaches the field in front.
+TEST_F(PanelTest, TypingWithoutAClickSearchesAndBackspaceEdits)
+{
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("type bx"));
+    xdotool(words("key BackSpace"));
+    QTest::qWait(300);
+    // "bx" matches nothing; "b" only beta.
+    xdotool(words("key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("beta"))) << m_field->output().toStdString();
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text b\n")));
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text bx")));
+
+    // After Escape cleared a search, digits pick rows again: the paste moved beta to the top,
+    // so the second row is gamma.
+    openPanel();
+    xdotool(words("type z"));
+    xdotool(words("key Escape"));
+    QTest::qWait(300);
+    xdotool(words("key 2"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("gamma"))) << m_field->output().toStdString();
+}
+
+// A clip older than the newest 500 that the panel holds: typing (no click) finds it under
+// "Earlier", read from the store, and Return pastes it.
+TEST_F(PanelTest, TypingFindsAClipOlderThanTheNewest500AndReturnPastesIt)
+{
+    {
+        vantor::ClipStore store(m_app.dataDir());
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+        vantor::ClipItem clip;
+        clip.category = vantor::ClipCategory::Code;
+        clip.text = QStringLiteral("kubectl rollout undo deployment/api");
+        clip.createdAt = start;
+        store.insert(clip);
+        clip.category = vantor::ClipCategory::Text;
+        for (int i = 1; i <= 600; ++i) {
+            clip.text = QStringLiteral("filler %1").arg(i);
+            clip.createdAt = start.addSecs(i);
+            store.insert(clip);
+        }
+    }
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("type rollout"));
+    if (!qEnvironmentVariable("VANTOR_SHOTS").isEmpty()) {
+        QTest::qWait(1500);
+        shot(QStringLiteral("panel-earlier"));
+    }
+    // The match comes from the store a moment later; until then Return picks nothing.
+    const bool pasted = QTest::qWaitFor(
+        [&] {
+            xdotool(words("key Return"));
+            return panelClosed(300);
+        },
+        10000);
+    ASSERT_TRUE(pasted) << m_app.log().toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("kubectl rollout undo deployment/api"))) << m_field->output().toStdString();
 }
 
 TEST_F(PanelTest, ReturnPastesTheFirstMatchOfTheSearch)
