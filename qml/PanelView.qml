@@ -305,7 +305,7 @@ Item {
                         panel.contentModel.readMore()
                 }
                 onAtYEndChanged: list.readMoreAtTheEnd()
-                onCountChanged: Qt.callLater(list.readMoreAtTheEnd)
+                onContentHeightChanged: list.readMoreAtTheEnd()
 
                 Connections {
                     target: panel.contentModel

@@ -219,7 +219,8 @@ TEST_F(PanelTest, TypingWithoutAClickSearchesAndBackspaceEdits)
     QTest::qWait(300);
     xdotool(words("key 2"));
     EXPECT_TRUE(panelClosed());
-    EXPECT_TRUE(fieldShows(QStringLiteral("gamma"))) << m_field->output().toStdString();
+    // The field keeps what was pasted before.
+    EXPECT_TRUE(fieldShows(QStringLiteral("betagamma"))) << m_field->output().toStdString();
 }
 
 // A clip older than the newest 500 that the panel holds: typing (no click) finds it under

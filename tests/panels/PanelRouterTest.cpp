@@ -266,6 +266,7 @@ TEST(PanelRouterTest, RoutesWhatAPanelAsksFor)
 
     Q_EMIT f.floating.triggerPressed();
     EXPECT_EQ(f.opened(), Which::Top) << "the trigger opens the panel the settings select";
+    f.top.session().setSearchQuery(QStringLiteral("x"));
     f.top.session().setSearchFocused(true);
     Q_EMIT f.top.escapePressed();
     EXPECT_FALSE(f.top.session().isSearchFocused());
