@@ -215,6 +215,8 @@ TEST_F(PanelTest, TypingWithoutAClickSearchesAndBackspaceEdits)
     // so the second row is gamma.
     openPanel();
     xdotool(words("type z"));
+    // The tap reports Escape on its own path: it must not overtake the letter.
+    QTest::qWait(300);
     xdotool(words("key Escape"));
     QTest::qWait(300);
     xdotool(words("key 2"));
