@@ -212,9 +212,9 @@ void run(int clips, double imageShare, bool process)
     generate(history, clips, imageShare);
     const QByteArray label = QByteArray::number(clips) + " clips";
     ClipStore store(history.dir.path());
-    searchTimes(store, (label + ", before the index (scan)").constData());
+    searchTimes(store, QByteArray(label + ", before the index (scan)").constData());
     build(store, label.constData());
-    searchTimes(store, (label + ", indexed").constData());
+    searchTimes(store, QByteArray(label + ", indexed").constData());
     const qint64 index = indexBytes(history.dir.path());
     std::printf("%s: text %.1f MB, index %.1f MB (%.2f x the text)\n", label.constData(), history.textBytes / 1e6,
                 index / 1e6, double(index) / double(history.textBytes));
