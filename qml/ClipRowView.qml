@@ -14,6 +14,7 @@ Item {
     required property string clipId
     required property int flatIndex
     required property string title
+    property string markedTitle: ""
     required property bool isCode
     required property string metaLine
     required property string category
@@ -110,8 +111,9 @@ Item {
             Text {
                 objectName: "title"
                 Layout.fillWidth: true
-                text: row.title
-                textFormat: Text.PlainText
+                // The search's match in bold, escaped by the model.
+                text: row.markedTitle !== "" ? row.markedTitle : row.title
+                textFormat: row.markedTitle !== "" ? Text.StyledText : Text.PlainText
                 color: Design.textPrimary
                 font.pixelSize: row.isCode ? 12 : 13
                 font.weight: Font.Medium

@@ -27,9 +27,39 @@ Item {
             || key === Qt.Key_Tab || key === Qt.Key_Backtab || key === Qt.Key_Escape
     }
 
+    // Whether a key typed outside the search field is text for it: a printable character
+    // without Ctrl, Alt or Super. The digits 1 to 9 of the main row pick rows instead.
+    function typesText(event: KeyEvent): bool {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return false
+        if (event.key >= Qt.Key_1 && event.key <= Qt.Key_9 && !(event.modifiers & Qt.KeypadModifier))
+            return false
+        const code = event.text.length > 0 ? event.text.charCodeAt(0) : 0
+        return code >= 0x20 && code !== 0x7f
+    }
+
+    // Typing searches without a click: the text goes into the field, which takes the focus
+    // and the keys that follow; Backspace edits the search as it would in the field.
+    function typeIntoSearch(text: string) {
+        panel.session.searchQuery = text
+        panel.session.isSearchFocused = true
+    }
+
+    focus: true
     Keys.onPressed: (event) => {
-        if (panel.isNavigationKey(event.key) || (event.key >= Qt.Key_0 && event.key <= Qt.Key_9))
+        if (panel.onClipTab && panel.typesText(event)) {
+            panel.typeIntoSearch(panel.session.searchQuery + event.text)
             event.accepted = true
+        } else if (panel.onClipTab && event.key === Qt.Key_Backspace && panel.session.searchQuery !== "") {
+            const query = panel.session.searchQuery
+            // A character outside the basic plane is two UTF-16 units.
+            const last = query.charCodeAt(query.length - 1)
+            const width = last >= 0xdc00 && last <= 0xdfff && query.length > 1 ? 2 : 1
+            panel.typeIntoSearch(query.slice(0, query.length - width))
+            event.accepted = true
+        } else if (panel.isNavigationKey(event.key) || (event.key >= Qt.Key_0 && event.key <= Qt.Key_9)) {
+            event.accepted = true
+        }
     }
 
     ColumnLayout {
@@ -129,10 +159,13 @@ Item {
                 function onIsSearchFocusedChanged() {
                     if (panel.session.isSearchFocused === searchField.activeFocus)
                         return
-                    if (panel.session.isSearchFocused)
+                    if (panel.session.isSearchFocused) {
                         searchField.forceActiveFocus()
-                    else
-                        searchField.focus = false
+                        searchField.cursorPosition = searchField.text.length
+                    } else {
+                        // Back to the view, which types into the field again.
+                        panel.forceActiveFocus()
+                    }
                 }
             }
         }
@@ -252,6 +285,7 @@ Item {
                         clipId: entry.model.clipId
                         flatIndex: entry.model.flatIndex
                         title: entry.model.title
+                        markedTitle: entry.model.markedTitle
                         isCode: entry.model.isCode
                         metaLine: entry.model.metaLine
                         category: entry.model.category
@@ -265,6 +299,15 @@ Item {
                         hasSwatchColor: entry.model.hasSwatchColor
                     }
                 }
+
+                // Matches among the older clips are read a page at a time, as the list comes
+                // to its end (or ends before the bottom of the view).
+                function readMoreAtTheEnd() {
+                    if (list.visible && list.atYEnd)
+                        panel.contentModel.readMore()
+                }
+                onAtYEndChanged: list.readMoreAtTheEnd()
+                onContentHeightChanged: list.readMoreAtTheEnd()
 
                 Connections {
                     target: panel.contentModel
@@ -301,7 +344,7 @@ Item {
                 visible: panel.contentModel.content === PanelTypes.Content.NoResults
                 symbol: "magnifyingglass"
                 symbolSize: 22
-                text: qsTrId("search.noResults")
+                text: panel.contentModel.searching ? qsTrId("search.searching") : qsTrId("search.noResults")
             }
             ShelfGridView {
                 objectName: "shelf"

@@ -4,6 +4,8 @@
 #include "app/SecretNotice.h"
 #include "clipboard/ClipHistory.h"
 #include "clipboard/ClipStore.h"
+#include "clipboard/SearchIndexBuilder.h"
+#include "clipboard/EarlierMatches.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardWriter.h"
 #include "clipboard/RecordingPause.h"
@@ -92,6 +94,9 @@ bool AppDelegate::start(QString* error)
     followRecordingPause();
     m_writer = std::make_unique<ClipboardWriter>(*m_history, *m_monitor, *m_platform.pasteboard);
     m_tabs = std::make_unique<PanelTabs>(*m_history);
+    // Searches reach beyond the clips held in memory, into the whole history.
+    m_earlierMatches = std::make_unique<EarlierMatches>(*m_store, *m_history);
+    m_tabs->setSource(PanelTabs::Tab::History, std::make_unique<HistoryTabSource>(*m_history, *m_earlierMatches));
     m_tabs->setSource(PanelTabs::Tab::Shelf, std::make_unique<ShelfTabSource>(*m_shelf));
     m_presentation = std::make_unique<ClipPresentation>(*m_store, *m_platform.workspace);
     m_router = std::make_unique<PanelRouter>(*m_settings, *m_platform.workspace);
@@ -154,6 +159,10 @@ void AppDelegate::finishStartUp()
 {
     pruneHistory();
     m_store->pruneOrphanImages();
+    // A history from before the search index is indexed meanwhile; searches read every clip
+    // until it is done.
+    m_searchIndexBuilder = std::make_unique<SearchIndexBuilder>(*m_store);
+    m_searchIndexBuilder->start();
     // The panels' views take longer to make than the whole start-up, better not at the first
     // press of the trigger; one at a time, so that what arrives meanwhile is answered between
     // them. A trigger that comes earlier makes its panel on the spot. With a walkthrough on

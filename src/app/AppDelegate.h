@@ -22,6 +22,8 @@ class UpdateChecker;
 class ClipHistory;
 class ClipPresentation;
 class ClipStore;
+class SearchIndexBuilder;
+class EarlierMatches;
 class ClipboardMonitor;
 class ClipboardWriter;
 class RecordingPause;
@@ -154,6 +156,9 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ClipStore> m_store;
     std::unique_ptr<ClipHistory> m_history;
+    // After the store: it stops before the store closes.
+    std::unique_ptr<SearchIndexBuilder> m_searchIndexBuilder;
+    std::unique_ptr<EarlierMatches> m_earlierMatches;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<RecordingPause> m_recordingPause;
     std::unique_ptr<ClipboardWriter> m_writer;

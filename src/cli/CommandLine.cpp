@@ -25,36 +25,61 @@ namespace {
 struct ListOptions {
     bool json = false;
     int limit = 500;
+    // Only for `search`.
+    std::optional<ClipCategory> category;
+    QStringList words;
 };
 
-// Parses the options of `list`; returns an error message, empty on success.
-QString parseListOptions(const QStringList& arguments, ListOptions& options)
+// Parses the options of `list` or `search` (which also takes --category and words to search
+// for); returns an error message, empty on success.
+QString parseListOptions(const QString& command, const QStringList& arguments, ListOptions& options)
 {
+    const bool search = command == QLatin1String("search");
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--json")) {
+        const auto valueOf = [&](const QString& option) {
+            if (argument.startsWith(option + QLatin1Char('=')))
+                return argument.section(QLatin1Char('='), 1);
+            return i + 1 < arguments.size() ? arguments[++i] : QString();
+        };
+        const auto is = [&](const char* option) {
+            return argument == QLatin1String(option) || argument.startsWith(QLatin1String(option) + QLatin1Char('='));
+        };
+        if (optionsEnded || (search && !argument.startsWith(QLatin1Char('-')))) {
+            options.words.append(argument);
+        } else if (search && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--json")) {
             options.json = true;
-        } else if (argument == QLatin1String("--limit") || argument.startsWith(QLatin1String("--limit="))) {
-            QString value;
-            if (argument.contains(QLatin1Char('=')))
-                value = argument.section(QLatin1Char('='), 1);
-            else if (i + 1 < arguments.size())
-                value = arguments[++i];
+        } else if (is("--limit")) {
+            const QString value = valueOf(QStringLiteral("--limit"));
             bool ok = false;
             options.limit = value.toInt(&ok);
             if (!ok || options.limit < 0)
                 return QStringLiteral("--limit needs a whole number of 0 or more, not '%1'").arg(value);
+        } else if (search && is("--category")) {
+            const QString value = valueOf(QStringLiteral("--category"));
+            options.category = clipCategoryFromRaw(value);
+            if (!options.category) {
+                QStringList names;
+                for (ClipCategory category : allClipCategories())
+                    names.append(rawValue(category));
+                return QStringLiteral("--category needs one of %1, not '%2'").arg(names.join(QStringLiteral(", ")), value);
+            }
         } else {
-            return QStringLiteral("list: unknown option '%1'").arg(argument);
+            return QStringLiteral("%1: unknown option '%2'").arg(command, argument);
         }
     }
+    if (search && options.words.isEmpty())
+        return QStringLiteral("search: what to search for is missing");
     return {};
 }
 
 int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {
     ListOptions options;
-    if (const QString error = parseListOptions(arguments, options); !error.isEmpty())
+    if (const QString error = parseListOptions(QStringLiteral("list"), arguments, options); !error.isEmpty())
         return usageError(err, error);
 
     const std::optional<QList<ClipItem>> items = readHistory(options.limit, err);
@@ -62,6 +87,22 @@ int listCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         return Failure;
     print(out, options.json ? formatJsonList(*items) : formatPlainList(*items));
     return Success;
+}
+
+// The panel's search over the whole history, for scripts and launcher menus: like `list`,
+// and exit 1 when nothing matches.
+int searchCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    ListOptions options;
+    if (const QString error = parseListOptions(QStringLiteral("search"), arguments, options); !error.isEmpty())
+        return usageError(err, error);
+
+    const ClipQuery query{options.words.join(QLatin1Char(' ')), options.category};
+    QList<ClipItem> items;
+    if (!readStore(err, [&](ClipStore& store) { items = store.search(query, options.limit); }))
+        return Failure;
+    print(out, options.json ? formatJsonList(items) : formatPlainList(items));
+    return items.isEmpty() ? Failure : Success;
 }
 
 int pasteCommand(const QStringList& arguments, std::FILE* err)
@@ -233,6 +274,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const std:
         return completeCommand(arguments.mid(1), out);
     if (first == QLatin1String("list"))
         return listCommand(arguments.mid(1), out, err);
+    if (first == QLatin1String("search"))
+        return searchCommand(arguments.mid(1), out, err);
     if (first == QLatin1String("paste"))
         return pasteCommand(arguments.mid(1), err);
     if (first == QLatin1String("toggle"))

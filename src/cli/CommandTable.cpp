@@ -13,6 +13,13 @@ const std::vector<Command>& commands()
          "and a line of each clip.",
          {{"--json", nullptr, "Print a JSON array of clip records instead."},
           {"--limit", "N", "List the N newest clips (default 500)."}}},
+        {"search", "TEXT",
+         "Print the clips that contain TEXT (in any case, accents as typed), newest first, from the "
+         "whole history, as list does. Read-only; works when Vantor is not running. Exits 1 when no "
+         "clip matches.",
+         {{"--json", nullptr, "Print a JSON array of clip records instead."},
+          {"--limit", "N", "Print at most N clips (default 500)."},
+          {"--category", "C", "Only clips of category C.", "text url image file color code"}}},
         {"paste", "ID",
          "Paste the clip with this id (see list) into the application in front, through the running "
          "Vantor. Exits 1 with a message when it was not pasted.",

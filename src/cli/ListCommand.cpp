@@ -59,19 +59,27 @@ QString terminalPreview(const QString& title, int maxCharacters)
     return elided(line, maxCharacters - 1);
 }
 
-std::optional<QList<ClipItem>> readHistory(int limit, std::FILE* err)
+bool readStore(std::FILE* err, const std::function<void(ClipStore&)>& read)
 {
     const QString directory = platform::dataDirectory();
-    // A missing history is an empty one: listing must not create files.
     if (!QFileInfo::exists(directory + QStringLiteral("/history.sqlite")))
-        return QList<ClipItem>();
+        return true;
     try {
         ClipStore store(directory, ClipStore::Access::ReadOnly);
-        return store.fetchAll(limit);
+        read(store);
+        return true;
     } catch (const StoreError& error) {
         print(err, QStringLiteral("vantor: cannot read the history in %1: %2\n").arg(directory, error.message()));
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<QList<ClipItem>> readHistory(int limit, std::FILE* err)
+{
+    QList<ClipItem> items;
+    if (!readStore(err, [&](ClipStore& store) { items = store.fetchAll(limit); }))
+        return std::nullopt;
+    return items;
 }
 
 QByteArray formatPlainList(const QList<ClipItem>& items)

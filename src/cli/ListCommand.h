@@ -1,14 +1,20 @@
 #pragma once
 
 #include "clipboard/ClipItem.h"
+#include "clipboard/ClipStore.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace vantor::cli {
+
+// Runs `read` on the history, opened for reading only; a missing history is an empty one, since
+// reading must not create files. False, with the reason printed, when it cannot be read.
+bool readStore(std::FILE* err, const std::function<void(ClipStore&)>& read);
 
 // The `limit` newest clips and the older pinned ones, read without changing anything on disk;
 // no history file is an empty history. std::nullopt after printing why it cannot be read.

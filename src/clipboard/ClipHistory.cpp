@@ -30,6 +30,24 @@ std::optional<ClipItem> ClipHistory::find(qint64 id) const
     return index < 0 ? std::nullopt : std::optional<ClipItem>(m_items.at(index));
 }
 
+std::optional<ClipItem> ClipHistory::oldestOfNewest() const
+{
+    if (!m_hasOlder || m_newest <= 0)
+        return std::nullopt;
+    return m_items.at(m_newest - 1);
+}
+
+// A count of the rows is one pass over the smallest index: a few milliseconds for a million.
+void ClipHistory::countAll()
+{
+    try {
+        m_totalCount = m_store.count();
+    } catch (const StoreError& error) {
+        qCDebug(lcClipboard) << "clips not counted:" << error.message();
+        m_totalCount = m_items.size();
+    }
+}
+
 bool ClipHistory::listsBefore(const ClipItem& a, const ClipItem& b)
 {
     if (a.createdAt != b.createdAt)
@@ -45,11 +63,13 @@ void ClipHistory::reload()
         m_newest = listing.newest;
         m_hasOlder = listing.hasOlder;
         m_loadProblem.clear();
+        countAll();
     } catch (const StoreError& error) {
         logLine(QStringLiteral("Vantor: Verlauf konnte nicht geladen werden: ") + error.message());
         m_items.clear();
         m_newest = 0;
         m_hasOlder = false;
+        m_totalCount = 0;
         m_loadProblem = error.message();
     }
     Q_EMIT changed();
@@ -99,6 +119,8 @@ void ClipHistory::refresh(const QList<qint64>& ids)
         try {
             for (qint64 id : ids)
                 place(id, m_store.fetch(id));
+            countAll();
+            Q_EMIT stored();
             return;
         } catch (const StoreError& error) {
             qCDebug(lcClipboard) << "clip not read again:" << error.message();
@@ -180,8 +202,12 @@ void ClipHistory::prune(const QDateTime& cutoff)
     const bool listed = std::any_of(m_items.cbegin(), m_items.cend(), [&](const ClipItem& item) {
         return !item.isPinned && item.createdAt < cutoff;
     });
-    if (listed || !m_loadProblem.isEmpty())
+    if (listed || !m_loadProblem.isEmpty()) {
         reload();
+        return;
+    }
+    countAll();
+    Q_EMIT stored();
 }
 
 qsizetype ClipHistory::indexOf(qint64 id) const

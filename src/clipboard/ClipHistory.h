@@ -30,6 +30,12 @@ public:
 
     ClipStore& store() const { return m_store; }
 
+    // The oldest of the newest clips while the store holds older ones, which only a search of
+    // the store finds; std::nullopt when the list holds every clip.
+    std::optional<ClipItem> oldestOfNewest() const;
+    // How many clips the whole history holds, listed or not (as of the latest change).
+    qsizetype totalCount() const { return m_totalCount; }
+
     // Why the history cannot be read or written right now; empty while it works. Reading
     // problems come from the latest reading, writing problems are reported by whoever writes.
     QString problem() const { return m_loadProblem.isEmpty() ? m_writeProblem : m_loadProblem; }
@@ -78,6 +84,9 @@ Q_SIGNALS:
     void updated(qsizetype index);
     // `clip` was at `index` and has left the list.
     void removed(qsizetype index, const vantor::ClipItem& clip);
+    // The store was changed through the history or by the monitor, maybe for clips that are not
+    // listed; totalCount() is current again.
+    void stored();
 
 private:
     // Where a clip goes in the list: its index, and whether it is one of the newest clips
@@ -97,6 +106,7 @@ private:
     bool takeNextOlder();
     qsizetype indexOf(qint64 id) const;
     QList<qint64> pinnedIds() const;
+    void countAll();
 
     ClipStore& m_store;
     QList<ClipItem> m_items;
@@ -105,6 +115,7 @@ private:
     // Whether the store may hold clips older than the newest ones: then only pinned ones of
     // them are listed, and the newest stay at fetchLimit.
     bool m_hasOlder = false;
+    qsizetype m_totalCount = 0;
     QString m_loadProblem;
     QString m_writeProblem;
 };

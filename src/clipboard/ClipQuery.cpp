@@ -31,11 +31,6 @@ bool containsFolded(const QString& haystack, const QString& normalizedNeedle)
     return haystack.normalized(QString::NormalizationForm_C).contains(normalizedNeedle, Qt::CaseInsensitive);
 }
 
-QString normalizedSearch(const ClipQuery& query)
-{
-    return trimBlanks(query.searchText).normalized(QString::NormalizationForm_C);
-}
-
 bool matchesNormalized(const ClipItem& item, const ClipQuery& query, const QString& normalizedSearch)
 {
     if (query.category && item.category != *query.category)
@@ -62,6 +57,11 @@ qsizetype indexOfId(const QList<ClipItem>& items, std::optional<qint64> id)
 }
 
 } // namespace
+
+QString normalizedSearch(const ClipQuery& query)
+{
+    return trimBlanks(query.searchText).normalized(QString::NormalizationForm_C);
+}
 
 bool matches(const ClipItem& item, const ClipQuery& query)
 {

@@ -24,6 +24,9 @@ namespace clipLists {
 inline constexpr int frequentLimit = 4;
 inline constexpr int frequentMinimumUses = 2;
 
+// The search text as it is looked for: without blanks around it, accents composed.
+QString normalizedSearch(const ClipQuery& query);
+
 // Whether the clip matches the query, as filtered() decides.
 bool matches(const ClipItem& item, const ClipQuery& query);
 

@@ -2,6 +2,7 @@
 #include "common/Log.h"
 
 #include "clipboard/ClipRow.h"
+#include "clipboard/ClipSearchIndex.h"
 #include "clipboard/Database.h"
 #include "clipboard/StoreSchema.h"
 #include "platform/Locations.h"
@@ -437,6 +438,7 @@ ClipItem ClipStore::insert(const ClipItem& item)
         if (!existing) {
             ClipItem inserted = item;
             inserted.id = d->insertRow(item);
+            ClipSearchIndex::add(*d->db, *inserted.id, item.text, item.sourceAppName);
             inserted.createdAt = item.createdAt.toUTC();
             return inserted;
         }
@@ -517,6 +519,33 @@ std::optional<ClipItem> ClipStore::fetch(qint64 id)
     return clip;
 }
 
+QList<ClipItem> ClipStore::search(const ClipQuery& query, int limit, const std::optional<ClipItem>& after)
+{
+    if (d->empty)
+        return {};
+    std::lock_guard lock(d->mutex);
+    Transaction transaction(*d->db, Transaction::Kind::Read);
+    QList<ClipItem> found = ClipSearchIndex::search(*d->db, query, limit, after);
+    transaction.commit();
+    return found;
+}
+
+qsizetype ClipStore::count()
+{
+    if (d->empty)
+        return 0;
+    std::lock_guard lock(d->mutex);
+    Query query = d->db->query("SELECT count(*) FROM clip");
+    return query.next() ? qsizetype(query.integer(0)) : 0;
+}
+
+bool ClipStore::buildSearchIndex(int count)
+{
+    if (d->access == Access::ReadOnly)
+        return false;
+    return d->write([&] { return ClipSearchIndex::build(*d->db, count) > 0; });
+}
+
 void ClipStore::registerUse(const ClipItem& item)
 {
     if (!item.id)
@@ -535,7 +564,14 @@ void ClipStore::remove(const ClipItem& item)
 {
     if (!item.id)
         return;
-    d->write([&] { d->db->query("DELETE FROM clip WHERE id = ?").bind(*item.id).run(); });
+    d->write([&] {
+        {
+            Query row = d->db->query("SELECT id, text, sourceAppName FROM clip WHERE id = ?");
+            row.bind(*item.id);
+            ClipSearchIndex::removeRows(*d->db, row);
+        }
+        d->db->query("DELETE FROM clip WHERE id = ?").bind(*item.id).run();
+    });
     if (item.imageFileName)
         d->deleteImage(*item.imageFileName);
 }
@@ -557,6 +593,7 @@ void ClipStore::clearHistory()
         Query query = d->db->query(
             "SELECT imageFileName FROM clip WHERE isPinned = 0 AND imageFileName IS NOT NULL");
         QStringList names = d->textColumn(query);
+        ClipSearchIndex::removeAllButPinned(*d->db);
         d->db->query("DELETE FROM clip WHERE isPinned = 0").run();
         return names;
     });
@@ -573,6 +610,12 @@ void ClipStore::prune(const QDateTime& cutoff)
                                    "createdAt < ? AND imageFileName IS NOT NULL");
         query.bind(storedCutoff);
         QStringList names = d->textColumn(query);
+        {
+            Query rows = d->db->query(
+                "SELECT id, text, sourceAppName FROM clip WHERE isPinned = 0 AND createdAt < ?");
+            rows.bind(storedCutoff);
+            ClipSearchIndex::removeRows(*d->db, rows);
+        }
         d->db->query("DELETE FROM clip WHERE isPinned = 0 AND createdAt < ?")
             .bind(storedCutoff)
             .run();

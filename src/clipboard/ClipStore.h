@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clipboard/ClipItem.h"
+#include "clipboard/ClipQuery.h"
 #include "clipboard/StoreError.h"
 
 #include <QDateTime>
@@ -83,6 +84,16 @@ public:
     // The clip with this id, however old; std::nullopt when there is none, or when its row
     // is not a clip this program can have written.
     std::optional<ClipItem> fetch(qint64 id);
+
+    // Up to `limit` clips that match `query` as the panel's search does, however old, newest
+    // first; only those listed after `after` when given (older, or as old with a smaller id).
+    // Searches of fewer than three characters look only at the newest ten thousand clips.
+    QList<ClipItem> search(const ClipQuery& query, int limit, const std::optional<ClipItem>& after = std::nullopt);
+    // How many clips the store holds.
+    qsizetype count();
+    // Indexes up to `count` clips stored before the search index existed, in one short write;
+    // false once every clip is indexed. Until then searches read every clip.
+    bool buildSearchIndex(int count);
 
     // Moves the clip to the top and counts one use. Clips without id or row: nothing.
     void registerUse(const ClipItem& item);

@@ -1,5 +1,6 @@
 #include "clipboard/StoreSchema.h"
 
+#include "clipboard/ClipSearchIndex.h"
 #include "clipboard/Database.h"
 #include "clipboard/StoreError.h"
 
@@ -71,6 +72,8 @@ constexpr Migration migrations[] = {
     {"v2-useCount", addUseCount},
     {"v3-pinOrder", addPinOrder},
     {"v4-lookupIndexes", addLookupIndexes},
+    // Made empty: the clips stored so far are indexed in the background.
+    {"v5-searchIndex", ClipSearchIndex::create},
 };
 
 QStringList tableNames(Database& database)

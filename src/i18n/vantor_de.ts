@@ -141,6 +141,14 @@
         <source>Pinned</source>
         <translation>Angeheftet</translation>
     </message>
+    <message id="section.earlier">
+        <source>Earlier</source>
+        <translation>Früher</translation>
+    </message>
+    <message id="search.searching">
+        <source>Searching the whole history…</source>
+        <translation>Durchsuche den ganzen Verlauf …</translation>
+    </message>
     <message id="section.frequent">
         <source>Frequently used</source>
         <translation>Häufig verwendet</translation>
@@ -196,8 +204,8 @@ Pin a clip with its star to keep it here.</source>
 Hefte einen Eintrag mit dem Stern hier an.</translation>
     </message>
     <message id="search.noResults">
-        <source>No matches</source>
-        <translation>Keine Treffer</translation>
+        <source>No match in the whole history</source>
+        <translation>Kein Treffer im ganzen Verlauf</translation>
     </message>
     <message id="footer.count.one">
         <source>1 clip</source>

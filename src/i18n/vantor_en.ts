@@ -141,6 +141,14 @@
         <source>Pinned</source>
         <translation>Pinned</translation>
     </message>
+    <message id="section.earlier">
+        <source>Earlier</source>
+        <translation>Earlier</translation>
+    </message>
+    <message id="search.searching">
+        <source>Searching the whole history…</source>
+        <translation>Searching the whole history…</translation>
+    </message>
     <message id="section.frequent">
         <source>Frequently used</source>
         <translation>Frequently used</translation>
@@ -196,8 +204,8 @@ Pin a clip with its star to keep it here.</source>
 Pin a clip with its star to keep it here.</translation>
     </message>
     <message id="search.noResults">
-        <source>No matches</source>
-        <translation>No matches</translation>
+        <source>No match in the whole history</source>
+        <translation>No match in the whole history</translation>
     </message>
     <message id="footer.count.one">
         <source>1 clip</source>

@@ -2,6 +2,7 @@
 
 #include "clipboard/ClipTitle.h"
 #include "clipboard/ClipHistory.h"
+#include "clipboard/EarlierMatches.h"
 #include "panels/ClipPresentation.h"
 #include "panels/PanelTabSource.h"
 #include "panels/HexColor.h"
@@ -90,6 +91,9 @@ PanelContentModel::PanelContentModel(ClipHistory& history, const PanelTabs& tabs
             [this](qsizetype at) { followClip(m_history.items().at(at), true); });
     connect(&m_history, &ClipHistory::removed, this,
             [this](qsizetype, const ClipItem& clip) { followClip(clip, false); });
+    connect(&m_session, &PanelSessionState::searchQueryChanged, this, &PanelContentModel::searchEarlier);
+    connect(&m_session, &PanelSessionState::categoryFilterChanged, this, &PanelContentModel::searchEarlier);
+    connect(&m_session, &PanelSessionState::activeTabChanged, this, &PanelContentModel::searchEarlier);
     connect(&m_session, &PanelSessionState::searchQueryChanged, this, &PanelContentModel::rebuild);
     connect(&m_session, &PanelSessionState::categoryFilterChanged, this, &PanelContentModel::rebuild);
     connect(&m_session, &PanelSessionState::activeTabChanged, this, [this] {
@@ -117,6 +121,37 @@ int PanelContentModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
+HistoryTabSource* PanelContentModel::historySearch() const
+{
+    return qobject_cast<HistoryTabSource*>(&m_tabs.source(Tab::History));
+}
+
+// Only the history tab lists older clips; the pinned tab holds every pinned clip anyway.
+void PanelContentModel::searchEarlier()
+{
+    if (HistoryTabSource* source = historySearch(); source && m_session.activeTab() == Tab::History)
+        source->earlier().setQuery(m_session.query());
+}
+
+bool PanelContentModel::canFetchMore(const QModelIndex& parent) const
+{
+    const HistoryTabSource* source = historySearch();
+    return !parent.isValid() && source && m_session.activeTab() == Tab::History
+        && source->hasMoreFor(m_session.query()) && !source->isSearchingFor(m_session.query());
+}
+
+void PanelContentModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        historySearch()->earlier().fetchMore();
+}
+
+bool PanelContentModel::isSearching() const
+{
+    const HistoryTabSource* source = historySearch();
+    return source && m_session.activeTab() == Tab::History && source->isSearchingFor(m_session.query());
+}
+
 QHash<int, QByteArray> PanelContentModel::roleNames() const
 {
     return {
@@ -136,6 +171,7 @@ QHash<int, QByteArray> PanelContentModel::roleNames() const
         {HasAppIconRole, "hasAppIcon"},
         {SwatchColorRole, "swatchColor"},
         {HasSwatchColorRole, "hasSwatchColor"},
+        {MarkedTitleRole, "markedTitle"},
     };
 }
 
@@ -177,6 +213,8 @@ QVariant PanelContentModel::data(const QModelIndex& index, int role) const
     }
     case HasSwatchColorRole:
         return colorFromHex(item.text).has_value();
+    case MarkedTitleRole:
+        return markedTitle(row.title, clipLists::normalizedSearch(m_session.query()));
     default:
         return lazyData(row, role);
     }
@@ -350,6 +388,34 @@ void PanelContentModel::resetSelectionToFirst()
     m_session.setSelectedIndex(empty ? std::nullopt : std::optional<int>(0));
 }
 
+QString PanelContentModel::markedTitle(const QString& title, const QString& search)
+{
+    // About what the narrowest row shows of a title.
+    constexpr qsizetype surelyShown = 32;
+    constexpr qsizetype shownBefore = 12;
+    if (search.isEmpty())
+        return {};
+    const QString composed = title.normalized(QString::NormalizationForm_C);
+    const qsizetype at = composed.indexOf(search, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const qsizetype end = at + search.size();
+    qsizetype from = 0;
+    if (end > surelyShown) {
+        from = std::max<qsizetype>(0, at - shownBefore);
+        // From the start of a word, never inside a character made of two UTF-16 units.
+        if (const qsizetype space = composed.indexOf(QLatin1Char(' '), from); space >= 0 && space < at)
+            from = space + 1;
+        else if (composed.at(from).isLowSurrogate())
+            --from;
+    }
+    QString marked = from > 0 ? QStringLiteral("…") : QString();
+    marked += composed.mid(from, at - from).toHtmlEscaped();
+    marked += QStringLiteral("<b>") + composed.mid(at, end - at).toHtmlEscaped() + QStringLiteral("</b>");
+    marked += composed.mid(end).toHtmlEscaped();
+    return marked;
+}
+
 std::optional<qint64> PanelContentModel::parseClipId(const QString& text)
 {
     static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
@@ -401,10 +467,15 @@ void PanelContentModel::rebuild()
 void PanelContentModel::sourceChanged(Tab tab)
 {
     // Only the active tab has rows; the others count in the footer and the empty states.
-    if (tab == m_session.activeTab())
-        rebuild();
-    else
+    if (tab != m_session.activeTab()) {
         Q_EMIT contentChanged();
+        return;
+    }
+    rebuild();
+    // Matches that arrive after the search emptied the list are picked by the keys as the
+    // first rows of any list are.
+    if (m_session.keyboardMode() && !m_session.selectedIndex() && !m_rows.isEmpty())
+        m_session.setSelectedIndex(0);
 }
 
 // Changes the rows in place (removals, moves, insertions) rather than resetting the model,
@@ -458,7 +529,12 @@ void PanelContentModel::followClip(const ClipItem& clip, bool listed)
     m_now = QDateTime::currentDateTimeUtc();
     switch (m_session.activeTab()) {
     case Tab::History:
-        placeHistoryRow(clip, listed);
+        // Below the history's own rows come the older matches, whose rows shift with them.
+        if (HistoryTabSource* source = historySearch(); source && source->earlier().answers(m_session.query())
+            && !source->earlier().clips().isEmpty())
+            syncRows(buildRows());
+        else
+            placeHistoryRow(clip, listed);
         break;
     case Tab::Pinned:
         // Few rows, in an order that depends on more than the clip (pin positions, uses):

@@ -15,6 +15,7 @@ namespace vantor {
 
 class ClipHistory;
 class ClipPresentation;
+class HistoryTabSource;
 class PanelTabs;
 struct PanelRow;
 
@@ -29,6 +30,8 @@ class PanelContentModel : public QAbstractListModel {
     // What the tab shows: its list, one of the empty states, or the shelf.
     Q_PROPERTY(vantor::PanelTypes::Content content READ contentState NOTIFY contentChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY contentChanged)
+    // The history tab is still reading matches among the older clips.
+    Q_PROPERTY(bool searching READ isSearching NOTIFY contentChanged)
     // Why the history cannot be read or written; empty while it works.
     Q_PROPERTY(QString storeProblem READ storeProblem NOTIFY contentChanged)
     Q_PROPERTY(bool hasPinnedItems READ hasPinnedItems NOTIFY contentChanged)
@@ -62,12 +65,20 @@ public:
         HasAppIconRole,
         SwatchColorRole,
         HasSwatchColorRole,
+        // The title as rich text with the search's first match marked, shown from a little
+        // before the match when it lies beyond the first characters; empty without a match.
+        MarkedTitleRole,
     };
 
     PanelContentModel(ClipHistory& history, const PanelTabs& tabs, ClipPresentation& presentation,
                       PanelSessionState& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // More matches of the history tab's search among the older clips, read as the list
+    // scrolls to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    Q_INVOKABLE void readMore() { fetchMore({}); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -75,6 +86,7 @@ public:
     void setTab(PanelTypes::Tab tab) { m_session.setActiveTab(tab); }
     ContentState contentState() const;
     QString countText() const;
+    bool isSearching() const;
     QString storeProblem() const;
     bool hasPinnedItems() const;
     bool shelfEmpty() const;
@@ -107,6 +119,11 @@ public:
 
     // In keyboard mode: selects the first row of the tab, or nothing when it has none.
     void resetSelectionToFirst();
+
+    // `title` as styled text with the first match of `search` (blanks trimmed, accents
+    // composed) in bold; empty when it does not occur. A match beyond the characters a row
+    // surely shows is shown with a little of what comes before it, after "…".
+    static QString markedTitle(const QString& title, const QString& search);
 
     // A signed 64-bit decimal with an optional sign and nothing else.
     static std::optional<qint64> parseClipId(const QString& text);
@@ -142,6 +159,9 @@ private:
     QList<Row> buildRows() const;
     void rebuild();
     void sourceChanged(PanelTypes::Tab tab);
+    // The history tab's source when it searches the older clips too.
+    HistoryTabSource* historySearch() const;
+    void searchEarlier();
     void syncRows(QList<Row> next);
     void followClip(const ClipItem& clip, bool listed);
     void placeHistoryRow(const ClipItem& clip, bool listed);

@@ -103,11 +103,15 @@ bool PanelRouter::handleEscape()
     Panel* open = openPanel();
     if (open == nullptr)
         return false;
+    // A search typed without a click is as quickly undone: the first Escape clears it (and
+    // gives the digits back to the rows), the next one closes.
     PanelSessionState& session = open->session();
-    if (session.isSearchFocused())
+    if (!session.searchQuery().isEmpty()) {
+        session.setSearchQuery(QString());
         session.setSearchFocused(false);
-    else
+    } else {
         open->close();
+    }
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
     // Opens the panel the settings select: the top-edge panel when it is active and the
     // position is "top", else the floating panel at the pointer.
     void openInSelectedMode();
-    // Escape: leaves the search field, else closes the open panel. False when no panel is open.
+    // Escape: clears a non-empty search (leaving its field), else closes the open panel. False when no panel is open.
     bool handleEscape();
     // A navigation key, for the open panel.
     void routeNavigationKey(NavKey key);

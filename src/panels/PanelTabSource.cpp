@@ -1,6 +1,7 @@
 #include "panels/PanelTabSource.h"
 
 #include "clipboard/ClipHistory.h"
+#include "clipboard/EarlierMatches.h"
 
 namespace vantor {
 
@@ -59,6 +60,47 @@ QList<PanelRow> ClipTabSource::pinnedRows(const QList<ClipItem>& history, const 
     //% "Frequently used"
     rows += section(clipLists::frequent(history, query), qtTrId("section.frequent"), false);
     return rows;
+}
+
+HistoryTabSource::HistoryTabSource(const ClipHistory& history, EarlierMatches& earlier, QObject* parent)
+    : PanelTabSource(parent)
+    , m_history(history)
+    , m_earlier(earlier)
+{
+    connect(&history, &ClipHistory::changed, this, &PanelTabSource::changed);
+    // The footer counts clips that are not listed.
+    connect(&history, &ClipHistory::stored, this, &PanelTabSource::changed);
+    connect(&earlier, &EarlierMatches::changed, this, &PanelTabSource::changed);
+}
+
+QList<PanelRow> HistoryTabSource::rows(const ClipQuery& query) const
+{
+    QList<PanelRow> rows = ClipTabSource::historyRows(m_history.items(), query);
+    if (!m_earlier.answers(query))
+        return rows;
+    QList<ClipItem> earlier;
+    for (const ClipItem& clip : m_earlier.clips()) {
+        // A clip that moved into the history since it was read is listed there.
+        if (!clip.id || !m_history.find(*clip.id))
+            earlier.append(clip);
+    }
+    //% "Earlier"
+    return rows + section(earlier, qtTrId("section.earlier"), false);
+}
+
+qsizetype HistoryTabSource::totalCount() const
+{
+    return std::max(m_history.totalCount(), m_history.items().size());
+}
+
+bool HistoryTabSource::hasMoreFor(const ClipQuery& query) const
+{
+    return m_earlier.answers(query) && !m_earlier.isComplete();
+}
+
+bool HistoryTabSource::isSearchingFor(const ClipQuery& query) const
+{
+    return m_earlier.answers(query) && m_earlier.isReading();
 }
 
 PanelTabs::PanelTabs(const ClipHistory& history)

@@ -15,6 +15,7 @@
 namespace vantor {
 
 class ClipHistory;
+class EarlierMatches;
 
 // One row of a panel's list: the clip, the label of the section it belongs to (empty for
 // none) and whether it may be dragged to a new place.
@@ -62,6 +63,25 @@ public:
 private:
     const ClipHistory& m_history;
     Rows m_rows;
+};
+
+// The history tab of the application: the history narrowed by the query, then the matches
+// of a search among the older clips under "Earlier", as far as they have been read. It counts
+// every clip of the history, listed or not.
+class HistoryTabSource final : public PanelTabSource {
+    Q_OBJECT
+public:
+    HistoryTabSource(const ClipHistory& history, EarlierMatches& earlier, QObject* parent = nullptr);
+    QList<PanelRow> rows(const ClipQuery& query) const override;
+    qsizetype totalCount() const override;
+    // Whether `query` has matches among the older clips left to read, or being read.
+    bool hasMoreFor(const ClipQuery& query) const;
+    bool isSearchingFor(const ClipQuery& query) const;
+    EarlierMatches& earlier() const { return m_earlier; }
+
+private:
+    const ClipHistory& m_history;
+    EarlierMatches& m_earlier;
 };
 
 // A tab that lists nothing the keyboard can reach.

@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+#include "clipboard/ClipStore.h"
+
 #include <QDir>
 #include <QRect>
 #include <QTest>
@@ -135,11 +137,6 @@ TEST_F(PanelTest, AltVOpensAtThePointerWithoutTakingTheFocusAndDownReturnPastesT
     EXPECT_TRUE(geometry.contains(QStringLiteral("X=%1").arg(panelRect.x() - 80))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Y=%1").arg(panelRect.y() - 80))) << geometry.toStdString();
 
-    // Letters typed while the search field has no focus go nowhere: not to the field below.
-    xdotool(words("type x"));
-    QTest::qWait(200);
-    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text x")));
-
     // The first row is selected at opening; Down moves to the second.
     xdotool(words("key Down key Return"));
     EXPECT_TRUE(panelClosed());
@@ -176,7 +173,7 @@ TEST_F(PanelTest, TheTriggerTogglesAndEscapeCloses)
     EXPECT_TRUE(panelClosed());
 }
 
-TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
+TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeClearsItFirst)
 {
     startWithThreeClips();
     openPanel();
@@ -185,7 +182,7 @@ TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
     shot(QStringLiteral("panel-search"));
     EXPECT_FALSE(m_field->output().contains(QStringLiteral("text a")));
 
-    // Escape leaves the search field, the panel stays; the second Escape closes it.
+    // Escape clears the search, the panel stays; the second Escape closes it.
     xdotool(words("key Escape"));
     QTest::qWait(300);
     EXPECT_FALSE(panelWindow().isEmpty());
@@ -196,6 +193,73 @@ TEST_F(PanelTest, TypingIntoTheSearchFiltersAndEscapeLeavesTheFieldFirst)
     openPanel();
     xdotool(words("key Return"));
     EXPECT_TRUE(fieldShows(QStringLiteral("gamma"))) << m_field->output().toStdString();
+}
+
+// No click: the first letter goes into the search field, which keeps the keys that follow;
+// none of them reaches the field in front.
+TEST_F(PanelTest, TypingWithoutAClickSearchesAndBackspaceEdits)
+{
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("type bx"));
+    xdotool(words("key BackSpace"));
+    QTest::qWait(300);
+    // "bx" matches nothing; "b" only beta.
+    xdotool(words("key Return"));
+    EXPECT_TRUE(panelClosed());
+    EXPECT_TRUE(fieldShows(QStringLiteral("beta"))) << m_field->output().toStdString();
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text b\n")));
+    EXPECT_FALSE(m_field->output().contains(QStringLiteral("text bx")));
+
+    // After Escape cleared a search, digits pick rows again: the paste moved beta to the top,
+    // so the second row is gamma.
+    openPanel();
+    xdotool(words("type z"));
+    // The tap reports Escape on its own path: it must not overtake the letter.
+    QTest::qWait(300);
+    xdotool(words("key Escape"));
+    QTest::qWait(300);
+    xdotool(words("key 2"));
+    EXPECT_TRUE(panelClosed());
+    // The field keeps what was pasted before.
+    EXPECT_TRUE(fieldShows(QStringLiteral("betagamma"))) << m_field->output().toStdString();
+}
+
+// A clip older than the newest 500 that the panel holds: typing (no click) finds it under
+// "Earlier", read from the store, and Return pastes it.
+TEST_F(PanelTest, TypingFindsAClipOlderThanTheNewest500AndReturnPastesIt)
+{
+    {
+        vantor::ClipStore store(m_app.dataDir());
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+        vantor::ClipItem clip;
+        clip.category = vantor::ClipCategory::Code;
+        clip.text = QStringLiteral("kubectl rollout undo deployment/api");
+        clip.createdAt = start;
+        store.insert(clip);
+        clip.category = vantor::ClipCategory::Text;
+        for (int i = 1; i <= 600; ++i) {
+            clip.text = QStringLiteral("filler %1").arg(i);
+            clip.createdAt = start.addSecs(i);
+            store.insert(clip);
+        }
+    }
+    startWithThreeClips();
+    openPanel();
+    xdotool(words("type rollout"));
+    if (!qEnvironmentVariable("VANTOR_SHOTS").isEmpty()) {
+        QTest::qWait(1500);
+        shot(QStringLiteral("panel-earlier"));
+    }
+    // The match comes from the store a moment later; until then Return picks nothing.
+    const bool pasted = QTest::qWaitFor(
+        [&] {
+            xdotool(words("key Return"));
+            return panelClosed(300);
+        },
+        10000);
+    ASSERT_TRUE(pasted) << m_app.log().toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("kubectl rollout undo deployment/api"))) << m_field->output().toStdString();
 }
 
 TEST_F(PanelTest, ReturnPastesTheFirstMatchOfTheSearch)

@@ -2,6 +2,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 
+#include "SearchFixture.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -108,6 +109,52 @@ TEST_F(CommandLineTest, ListsTheHistoryNewestFirstWithPinnedFlag)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("pinned")));
     EXPECT_TRUE(lines[2].contains(QStringLiteral("older second line")));
     EXPECT_FALSE(lines[2].contains(QStringLiteral("pinned")));
+}
+
+// The store's search through the command, as a script or a launcher menu runs it, while the
+// application is not running: the same clips, exit 1 for none.
+TEST_F(CommandLineTest, SearchFindsWhatThePanelWouldInTheWholeHistory)
+{
+    {
+        ClipStore store(m_dataDir);
+        test::addSearchFixture(store);
+    }
+    for (const test::SearchCase& c : test::searchCases()) {
+        QStringList arguments = {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("--limit"),
+                                 QString::number(c.expected.size() + 5)};
+        if (c.category)
+            arguments << QStringLiteral("--category") << rawValue(*c.category);
+        arguments << QStringLiteral("--") << c.text;
+        const Result result = vantor(arguments);
+        EXPECT_EQ(result.exitCode, c.expected.isEmpty() ? 1 : 0) << c.name << result.err.toStdString();
+        QStringList found;
+        for (const QJsonValue& record : QJsonDocument::fromJson(result.out.toUtf8()).array())
+            found.append(record.toObject().value(QStringLiteral("text")).toString());
+        EXPECT_EQ(found, c.expected) << c.name;
+    }
+
+    // Plain lines as `list` prints them; several words are one search.
+    const Result plain = vantor({QStringLiteral("search"), QStringLiteral("origin"), QStringLiteral("deploy")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.contains(QStringLiteral("  code ")));
+    EXPECT_TRUE(plain.out.endsWith(QStringLiteral("  git push --force-with-lease origin deploy\n"))) << plain.out.toStdString();
+    EXPECT_EQ(plain.out.count(QLatin1Char('\n')), 1);
+}
+
+TEST_F(CommandLineTest, SearchRefusesWhatItCannotDo)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("search")}, QStringList{QStringLiteral("search"), QStringLiteral("--json")},
+          QStringList{QStringLiteral("search"), QStringLiteral("x"), QStringLiteral("--category"), QStringLiteral("sound")},
+          QStringList{QStringLiteral("search"), QStringLiteral("x"), QStringLiteral("--limit"), QStringLiteral("-1")},
+          QStringList{QStringLiteral("search"), QStringLiteral("-x")}}) {
+        const Result result = vantor(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    // No history yet: nothing matches, and nothing is created.
+    EXPECT_EQ(vantor({QStringLiteral("search"), QStringLiteral("x")}).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(m_dataDir));
 }
 
 TEST_F(CommandLineTest, JsonCarriesEveryFieldUnderItsColumnName)

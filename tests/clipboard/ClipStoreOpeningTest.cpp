@@ -23,7 +23,7 @@ namespace vantor::test {
 namespace {
 
 const QString allMigrations =
-    QStringLiteral("v1,v2-useCount,v3-pinOrder,v4-lookupIndexes");
+    QStringLiteral("v1,v2-useCount,v3-pinOrder,v4-lookupIndexes,v5-searchIndex");
 
 QString copyFixture(const QTemporaryDir& dir)
 {

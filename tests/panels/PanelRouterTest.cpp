@@ -158,18 +158,23 @@ TEST(PanelRouterTest, TheTriggerClosesWhicheverPanelIsOpenAndOpensNothing)
     }
 }
 
-TEST(PanelRouterTest, EscapeLeavesTheSearchFieldFirstThenCloses)
+TEST(PanelRouterTest, EscapeClearsASearchFirstThenCloses)
 {
     for (const QByteArray& settings : {QByteArray(), topPosition}) {
         Fixture f(settings);
         EXPECT_FALSE(f.router->handleEscape()) << "nothing open: not taken";
         f.router->handleHotkey();
         FakePanel& open = f.opened() == Which::Top ? f.top : f.floating;
+        open.session().setSearchQuery(QStringLiteral("al"));
         open.session().setSearchFocused(true);
 
         EXPECT_TRUE(f.router->handleEscape());
         EXPECT_TRUE(open.isOpen());
-        EXPECT_FALSE(open.session().isSearchFocused());
+        EXPECT_EQ(open.session().searchQuery(), QString());
+        EXPECT_FALSE(open.session().isSearchFocused()) << "the digits pick rows again";
+
+        // A focused but empty field is no reason to stay.
+        open.session().setSearchFocused(true);
         EXPECT_TRUE(f.router->handleEscape());
         EXPECT_FALSE(open.isOpen());
     }
@@ -261,6 +266,7 @@ TEST(PanelRouterTest, RoutesWhatAPanelAsksFor)
 
     Q_EMIT f.floating.triggerPressed();
     EXPECT_EQ(f.opened(), Which::Top) << "the trigger opens the panel the settings select";
+    f.top.session().setSearchQuery(QStringLiteral("x"));
     f.top.session().setSearchFocused(true);
     Q_EMIT f.top.escapePressed();
     EXPECT_FALSE(f.top.session().isSearchFocused());
