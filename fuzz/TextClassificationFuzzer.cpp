@@ -8,6 +8,7 @@
 #include "settings/SettingTypes.h"
 
 using namespace vantor;
+using namespace vantor::Categorizer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
