@@ -38,6 +38,7 @@ $(TEST_DIR)/build.ninja: | deps
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	./scripts/run-tests.sh $(TEST_DIR)
+	$(MAKE) test-fuzz
 
 # The fuzz targets are built with clang in a folder of their own (the other builds stay GCC).
 $(FUZZ_DIR)/build.ninja: | deps
