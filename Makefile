@@ -1,9 +1,12 @@
 # Vantor: build, run and test. Every target installs what it needs first.
-.PHONY: all deps build run test test-unit bench install package clean
+.PHONY: all deps build run test test-unit test-fuzz bench fuzz install package clean
 
 BUILD_DIR ?= build/release
 TEST_DIR ?= build/asan
 BENCH_DIR ?= build/bench
+FUZZ_DIR ?= build/fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 # `make install` puts Vantor under PREFIX, inside DESTDIR when that is set (a staging root).
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -35,13 +38,31 @@ $(TEST_DIR)/build.ninja: | deps
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	./scripts/run-tests.sh $(TEST_DIR)
+	$(MAKE) test-fuzz
+
+# The fuzz targets are built with clang in a folder of their own (the other builds stay GCC).
+$(FUZZ_DIR)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DVANTOR_FUZZ=ON -DVANTOR_BUILD_TESTS=OFF
+
+# Each fuzz target for a few seconds, as the tests labelled "fuzz".
+test-fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target vantor_fuzzers
+	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target vantor_fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz.sh $(FUZZ_DIR)
 
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCHMARKS=ON
 
-bench: deps $(BENCH_DIR)/build.ninja
+bench: deps $(BENCH_DIR)/build.ninja $(TEST_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	./scripts/run-benchmarks.sh $(BENCH_DIR)
+	@echo "== crash-soak.sh (20 kills)"
+	cmake --build $(TEST_DIR) -j $(JOBS) --target crash_soak_test vantor
+	./bench/crash-soak.sh -n 20 $(TEST_DIR)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"

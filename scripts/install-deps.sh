@@ -15,6 +15,8 @@ packages=(
   libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libx11-dev
   libcanberra-dev libglib2.0-dev libglib2.0-bin xcompmgr
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang with libFuzzer and its sanitizers
+  clang-14 libclang-rt-14-dev
   xvfb openbox xclip xdotool x11-utils dbus dbus-x11 imagemagick
   # two monitors for the end-to-end tests: an X server with the dummy video driver, xrandr
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

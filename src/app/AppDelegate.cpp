@@ -117,6 +117,7 @@ bool AppDelegate::start(QString* error)
             //% "Copies are not being saved: the history cannot be written"
             self->showToast(qtTrId("toast.storeFailing"));
     });
+    wireSettingsFailures();
     m_monitor->start();
     createTopPanel();
     createFloatingPanel();
@@ -192,6 +193,24 @@ bool AppDelegate::createShelf(QString* error)
     return true;
 }
 
+void AppDelegate::wireSettingsFailures()
+{
+    // Shown once, not for every change that fails the same way; again only after a write
+    // went through in between.
+    SettingsStore* store = m_settingsStore.get();
+    auto shown = std::make_shared<bool>(false);
+    connect(store, &SettingsStore::writeFailed, this, [this, shown](const QString& reason) {
+        if (std::exchange(*shown, true))
+            return;
+        //% "Settings could not be saved: %1"
+        showToast(qtTrId("toast.settingsNotSaved").arg(reason));
+    });
+    connect(store, &SettingsStore::changed, this, [store, shown] {
+        if (store->writeError().isEmpty())
+            *shown = false;
+    });
+}
+
 void AppDelegate::wireShelf()
 {
     QPointer<AppDelegate> self(this);
@@ -203,15 +222,16 @@ void AppDelegate::wireShelf()
                 pasteService->playDropSound();
         });
     }
-    connect(m_shelf.get(), &ShelfViewModel::copyFailed, this, [self](const QString& name, bool outOfSpace) {
+    connect(m_shelf.get(), &ShelfViewModel::copyFailed, this,
+            [self](const QString& name, bool outOfSpace, const QString& reason) {
         if (!self)
             return;
         if (outOfSpace)
             //% "Not enough disk space to shelve “%1”"
             self->showToast(qtTrId("toast.shelfNoSpace").arg(name));
         else
-            //% "“%1” could not be copied to the shelf"
-            self->showToast(qtTrId("toast.shelfCopyFailed").arg(name));
+            //% "“%1” could not be copied to the shelf: %2"
+            self->showToast(qtTrId("toast.shelfCopyFailed").arg(name, reason));
     });
     if (FloatPanelController* floating = m_floatController.get()) {
         ShelfViewModel* shelf = m_shelf.get();

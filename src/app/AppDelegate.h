@@ -149,6 +149,7 @@ private:
     void finishOnboarding();
     void showOnboarding();
     void showToast(const QString& message);
+    void wireSettingsFailures();
 
     Platform m_platform;
     QString m_dataDirectory;

@@ -242,7 +242,7 @@ int configCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
                                    .arg(arguments[1], key, rule->allowed));
     }
     if (!store.set(key, *value)) {
-        print(err, QStringLiteral("vantor: cannot write %1\n").arg(store.filePath()));
+        print(err, QStringLiteral("vantor: the setting was not changed: %1\n").arg(store.writeError()));
         return Failure;
     }
     return Success;

@@ -45,12 +45,8 @@ std::optional<QList<ShelfItem>> listedShelfItems(std::FILE* err)
                            .arg(store.indexPath()));
             return std::nullopt;
         }
-        QList<ShelfItem> present;
-        for (const ShelfItem& item : *items) {
-            if (fileCopy::exists(store.copyPath(item)))
-                present.append(item);
-        }
-        return present;
+        // The same items the application shows: an item folder replaced by a link is not one.
+        return store.present(*items);
     } catch (const ShelfError& error) {
         print(err, QStringLiteral("vantor: cannot read the shelf: %1\n").arg(error.message()));
         return std::nullopt;
@@ -144,6 +140,15 @@ int addToShelf(const QStringList& arguments, std::FILE* out, std::FILE* err)
             return Failure;
         }
         paths.append(path);
+    }
+    // Refused before anything is copied, whether the running application or this process
+    // would copy.
+    const ShelfStore store(platform::dataDirectory());
+    for (const QString& path : std::as_const(paths)) {
+        if (const QString refusal = store.refusalToShelve(path); !refusal.isEmpty()) {
+            print(err, QStringLiteral("vantor: shelf add: %1\n").arg(refusal));
+            return Failure;
+        }
     }
     const RunningCall call = callRunning(QStringLiteral("shelfAdd"), {paths}, err, addTimeoutMs, true);
     if (call.notRunning)

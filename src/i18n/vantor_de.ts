@@ -193,6 +193,10 @@ Was du kopierst, erscheint hier.</translation>
         <source>Save anyway</source>
         <translation>Trotzdem speichern</translation>
     </message>
+    <message id="toast.settingsNotSaved">
+        <source>Settings could not be saved: %1</source>
+        <translation>Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Kopien werden nicht gespeichert: Der Verlauf kann nicht geschrieben werden</translation>
@@ -686,8 +690,8 @@ um sie griffbereit zu haben</translation>
         <translation>Nicht genug Speicherplatz, um „%1“ abzulegen</translation>
     </message>
     <message id="toast.shelfCopyFailed">
-        <source>“%1” could not be copied to the shelf</source>
-        <translation>„%1“ konnte nicht in die Ablage kopiert werden</translation>
+        <source>“%1” could not be copied to the shelf: %2</source>
+        <translation>„%1“ konnte nicht in die Ablage kopiert werden: %2</translation>
     </message>
     <message id="onb.welcome.title">
         <source>Welcome to Vantor</source>

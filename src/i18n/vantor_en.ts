@@ -193,6 +193,10 @@ What you copy shows up here.</translation>
         <source>Save anyway</source>
         <translation>Save anyway</translation>
     </message>
+    <message id="toast.settingsNotSaved">
+        <source>Settings could not be saved: %1</source>
+        <translation>Settings could not be saved: %1</translation>
+    </message>
     <message id="toast.storeFailing">
         <source>Copies are not being saved: the history cannot be written</source>
         <translation>Copies are not being saved: the history cannot be written</translation>
@@ -686,8 +690,8 @@ to keep them at hand</translation>
         <translation>Not enough disk space to shelve “%1”</translation>
     </message>
     <message id="toast.shelfCopyFailed">
-        <source>“%1” could not be copied to the shelf</source>
-        <translation>“%1” could not be copied to the shelf</translation>
+        <source>“%1” could not be copied to the shelf: %2</source>
+        <translation>“%1” could not be copied to the shelf: %2</translation>
     </message>
     <message id="onb.welcome.title">
         <source>Welcome to Vantor</source>

@@ -155,4 +155,13 @@ std::optional<SettingValue> decodeSetting(const QJsonValue& json)
     return std::nullopt;
 }
 
+bool sameSetting(const SettingValue& a, const SettingValue& b)
+{
+    const double* x = std::get_if<double>(&a);
+    const double* y = std::get_if<double>(&b);
+    if (x && y)
+        return (std::isnan(*x) && std::isnan(*y)) || (*x == *y && std::signbit(*x) == std::signbit(*y));
+    return a == b;
+}
+
 } // namespace vantor

@@ -16,4 +16,8 @@ QJsonValue encodeSetting(const SettingValue& value);
 // std::nullopt for an unknown tag or a value that does not fit its tag.
 std::optional<SettingValue> decodeSetting(const QJsonValue& json);
 
+// Exact equality of kind and value, except that a NaN equals a NaN: a stored NaN does not
+// change by being read again.
+bool sameSetting(const SettingValue& a, const SettingValue& b);
+
 } // namespace vantor

@@ -34,14 +34,11 @@ struct SettingsFileRead {
     SettingsContents contents; // for Read
 };
 
-// Reads `filePath` without blocking and without reading more than maxSettingsFileSize
-// bytes. Only a regular file is read; a symbolic link is followed only when it resolves to
-// a place inside `directory`. The opened descriptor is what is checked, not the name.
-SettingsFileRead readSettingsFile(const QString& filePath, const QString& directory);
+// What the bytes of a settings file hold: Empty, Damaged or Read.
+SettingsFileRead parseSettings(const QByteArray& bytes);
 
-// Empty when `filePath` may be replaced by a newly written file: it is missing, a regular
-// file, or a link to a regular file inside `directory` (which is then written through the
-// link). Otherwise why not, e.g. "a named pipe".
-QString replaceObstacle(const QString& filePath, const QString& directory);
+// Reads `filePath` as ownFiles::readFile does, up to maxSettingsFileSize bytes, following a
+// symbolic link only when it resolves to a place inside `directory`.
+SettingsFileRead readSettingsFile(const QString& filePath, const QString& directory);
 
 } // namespace vantor

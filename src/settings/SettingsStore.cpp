@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
+#include "common/FileLock.h"
 #include "common/Log.h"
+#include "common/OwnFiles.h"
 
 #include "platform/Locations.h"
 #include "settings/SettingCodec.h"
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cmath>
@@ -24,6 +25,9 @@ namespace {
 
 using Outcome = SettingsFileRead::Outcome;
 
+// Writers hold the lock for the few milliseconds of one rewrite; one that holds it much
+// longer is stopped or stuck, and the change is refused rather than the caller frozen.
+constexpr int lockWaitMs = 3000;
 
 // Saturates instead of invoking undefined behaviour for values outside the range.
 qint64 toInteger(double number)
@@ -65,17 +69,6 @@ double parseDouble(const QString& text)
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     return ok ? number : 0.0;
-}
-
-// Exact equality, except that a NaN equals a NaN: a stored NaN does not change by being
-// read again.
-bool sameValue(const SettingValue& a, const SettingValue& b)
-{
-    const double* x = std::get_if<double>(&a);
-    const double* y = std::get_if<double>(&b);
-    if (x && y)
-        return (std::isnan(*x) && std::isnan(*y)) || (*x == *y && std::signbit(*x) == std::signbit(*y));
-    return a == b;
 }
 
 QString nearestExistingFolder(const QString& path)
@@ -202,6 +195,10 @@ bool SettingsStore::remove(const QString& key)
 bool SettingsStore::write(const QString& key, const std::optional<SettingValue>& value)
 {
     const QHash<QString, SettingValue> before = m_values;
+    // Other stores (the command line, the application) read, change and rewrite the same
+    // file: without taking turns, one of two writers at once would undo the other's change.
+    const QString directoryError = platform::makePrivateDirectory(m_directory);
+    const FileLock lock(lockFilePath(), lockWaitMs);
     // The whole file is rewritten: what others changed in it since the last reading must
     // not be undone by values this store still holds for their keys.
     takeOverFile();
@@ -211,9 +208,28 @@ bool SettingsStore::write(const QString& key, const std::optional<SettingValue>&
         m_values.remove(key);
     m_unreadable.remove(key);
     m_unsaved.insert(key);
-    const bool saved = save();
+    bool saved = false;
+    if (!directoryError.isEmpty())
+        failedToWrite(directoryError);
+    else if (!lock.held())
+        failedToWrite(QStringLiteral("%1 cannot be locked: another program holds it, or it cannot be made")
+                          .arg(lockFilePath()));
+    else
+        saved = save();
     reportChangesSince(before);
     return saved;
+}
+
+QString SettingsStore::lockFilePath() const
+{
+    return filePath() + QStringLiteral(".lock");
+}
+
+void SettingsStore::failedToWrite(const QString& reason)
+{
+    m_writeError = reason;
+    qCWarning(lcSettings).noquote() << "Cannot save the settings:" << reason;
+    Q_EMIT writeFailed(reason);
 }
 
 void SettingsStore::load()
@@ -352,7 +368,7 @@ void SettingsStore::reportChangesSince(const QHash<QString, SettingValue>& befor
     QStringList keys;
     for (auto entry = before.constBegin(); entry != before.constEnd(); ++entry) {
         const auto now = m_values.constFind(entry.key());
-        if (now == m_values.constEnd() || !sameValue(*now, entry.value()))
+        if (now == m_values.constEnd() || !sameSetting(*now, entry.value()))
             keys.append(entry.key());
     }
     for (auto entry = m_values.constBegin(); entry != m_values.constEnd(); ++entry) {
@@ -367,34 +383,23 @@ void SettingsStore::reportChangesSince(const QHash<QString, SettingValue>& befor
 
 bool SettingsStore::save()
 {
-    const QString directoryError = platform::makePrivateDirectory(m_directory);
-    if (!directoryError.isEmpty()) {
-        qCWarning(lcSettings).noquote() << "Cannot save the settings:" << directoryError;
-        return false;
-    }
     // Vantor replaces only files of its own kind; a pipe or a link out of the folder that
     // someone put there stays.
-    const QString obstacle = replaceObstacle(filePath(), m_directory);
-    if (!obstacle.isEmpty()) {
-        qCWarning(lcSettings).noquote()
-            << QStringLiteral("Cannot save the settings: %1 is left as it is (%2)").arg(filePath(), obstacle);
+    QString obstacle;
+    const QByteArray target = ownFiles::replaceTarget(filePath(), m_directory, &obstacle);
+    if (target.isEmpty()) {
+        failedToWrite(QStringLiteral("%1 is left as it is (%2)").arg(filePath(), obstacle));
         return false;
     }
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qCWarning(lcSettings).noquote() << "Cannot save the settings to" << filePath() << ":"
-                                        << file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        qCWarning(lcSettings).noquote() << "Cannot save the settings to" << filePath() << ":"
-                                        << file.errorString();
+    // A full disk or a write error leaves the old file in place, never a shortened one.
+    const QString error = ownFiles::replaceFile(target, QJsonDocument(toJson()).toJson(QJsonDocument::Indented), true);
+    if (!error.isEmpty()) {
+        failedToWrite(error);
         return false;
     }
     m_unsaved.clear();
     m_fileUnusable = false;
+    m_writeError.clear();
     return true;
 }
 

@@ -50,6 +50,8 @@ public:
     // change that succeeds.
     bool set(const QString& key, const SettingValue& value);
     bool remove(const QString& key);
+    // Why the last write failed; empty once a write succeeded.
+    QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
     // The keys (sorted) whose value was added, removed or replaced by a different one, by
@@ -57,9 +59,14 @@ Q_SIGNALS:
     // already stored reports nothing, and the store's own writes are not reported again when
     // the file watch sees them.
     void changed(const QStringList& keys);
+    // A change could not be written to the file (full disk, no access, locked); the file
+    // keeps what it held before.
+    void writeFailed(const QString& reason);
 
 private:
     bool write(const QString& key, const std::optional<SettingValue>& value);
+    QString lockFilePath() const;
+    void failedToWrite(const QString& reason);
     void load();
     void moveDamagedFileAside(const QString& reason);
     void reloadSoon();
@@ -86,6 +93,7 @@ private:
     // The file was found unusable and that was logged; the next time is logged again only
     // after it has been usable in between.
     bool m_fileUnusable = false;
+    QString m_writeError;
 };
 
 } // namespace vantor

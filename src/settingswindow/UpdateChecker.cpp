@@ -3,19 +3,12 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingRules.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "settingswindow/ReleaseFeed.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QVersionNumber>
 
 namespace vantor {
-
-namespace {
-
-constexpr qsizetype maxNotesLength = 4000;
-
-} // namespace
 
 UpdateChecker::UpdateChecker(AppSettings& settings, QString currentVersion, Limits limits, QObject* parent)
     : QObject(parent), m_settings(settings), m_currentVersion(std::move(currentVersion)), m_limits(limits)
@@ -29,6 +22,14 @@ UpdateChecker::UpdateChecker(AppSettings& settings, QString currentVersion, Limi
             followAutomaticSetting();
     });
     followAutomaticSetting();
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(m_limits.deadline);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply) {
+            m_pastDeadline = true;
+            m_reply->abort();
+        }
+    });
 }
 
 void UpdateChecker::followAutomaticSetting()
@@ -42,10 +43,22 @@ void UpdateChecker::followAutomaticSetting()
     }
 }
 
+void UpdateChecker::dropPendingReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    m_deadline.stop();
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
 void UpdateChecker::check()
 {
-    if (m_reply)
-        return;
+    // A server that stalls must not keep every later check from running.
+    dropPendingReply();
     const QUrl url(m_settings.updateFeedUrl(), QUrl::StrictMode);
     if (!SettingRules::isAllowedFeedUrl(url)) {
         //% "the feed address must start with https:// (http:// only for this computer)"
@@ -63,8 +76,10 @@ void UpdateChecker::check()
     request.setRawHeader("Accept", "application/json");
     m_tooLarge = false;
     m_unsafeRedirect = false;
+    m_pastDeadline = false;
     QNetworkReply* reply = m_network.get(request);
     m_reply = reply;
+    m_deadline.start();
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
         if (!SettingRules::isAllowedFeedUrl(target)) {
             m_unsafeRedirect = true;
@@ -84,12 +99,14 @@ void UpdateChecker::finish(QNetworkReply* reply)
 {
     reply->deleteLater();
     m_reply = nullptr;
+    m_deadline.stop();
     if (m_tooLarge) {
         //% "the release feed is too large"
         fail(qtTrId("update.error.tooLarge"));
     } else if (m_unsafeRedirect) {
         fail(qtTrId("update.error.unsafeUrl"));
-    } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+    } else if (m_pastDeadline || reply->error() == QNetworkReply::OperationCanceledError
+               || reply->error() == QNetworkReply::TimeoutError) {
         //% "the server did not answer in time"
         fail(qtTrId("update.error.timeout"));
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -102,21 +119,17 @@ void UpdateChecker::finish(QNetworkReply* reply)
 
 void UpdateChecker::readFeed(const QByteArray& body)
 {
-    const QJsonObject feed = QJsonDocument::fromJson(body).object();
-    const QString version = feed.value(QStringLiteral("version")).toString();
-    const QVersionNumber latest = QVersionNumber::fromString(version);
-    const QUrl page(feed.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
-    const bool webPage = page.isValid() && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
-    if (latest.isNull() || !webPage) {
+    const std::optional<ReleaseFeed> feed = parseReleaseFeed(body);
+    if (!feed) {
         //% "the release feed is not readable"
         fail(qtTrId("update.error.badFeed"));
         return;
     }
-    m_latestVersion = version;
-    m_releaseDate = feed.value(QStringLiteral("date")).toString().left(40);
-    m_notes = feed.value(QStringLiteral("notes")).toString().left(maxNotesLength);
-    m_pageUrl = page;
-    m_status = latest > QVersionNumber::fromString(m_currentVersion) ? Status::NewVersion : Status::UpToDate;
+    m_latestVersion = feed->version;
+    m_releaseDate = feed->date;
+    m_notes = feed->notes;
+    m_pageUrl = feed->page;
+    m_status = isNewerVersion(feed->version, m_currentVersion) ? Status::NewVersion : Status::UpToDate;
     Q_EMIT stateChanged();
 }
 

@@ -18,8 +18,8 @@ class AppSettings;
 
 // Asks the release feed (a small JSON document: version, date, notes, page) whether a newer
 // Vantor exists. It only reads and tells: nothing is downloaded or installed, and the page is
-// opened by the user's browser when asked. Plain HTTP is refused except from this machine, a
-// feed that is too large or too slow is given up on, and a failed check changes nothing.
+// opened by the user's browser when asked. Plain HTTP is refused except from this machine (for
+// the feed and the page it names), a feed that is too large or too slow is given up on, and a failed check changes nothing.
 // Automatic checks run only while the user has turned them on. Main thread only.
 class UpdateChecker : public QObject {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
         std::chrono::milliseconds timeout{10000};
         qint64 maxBytes = 256 * 1024;
         std::chrono::milliseconds automaticInterval{24 * 60 * 60 * 1000};
+        // The whole check, however the bytes trickle in: `timeout` alone restarts with each.
+        std::chrono::milliseconds deadline{30000};
     };
 
     UpdateChecker(AppSettings& settings, QString currentVersion, Limits limits, QObject* parent = nullptr);
@@ -52,7 +54,7 @@ public:
     // One line saying why the last check failed.
     QString error() const { return m_error; }
 
-    // Reads the feed now; a check already running goes on.
+    // Reads the feed now; a check still running is given up for this one.
     Q_INVOKABLE void check();
 
 Q_SIGNALS:
@@ -62,6 +64,7 @@ Q_SIGNALS:
 
 private:
     void finish(QNetworkReply* reply);
+    void dropPendingReply();
     void fail(const QString& reason);
     void readFeed(const QByteArray& body);
     void followAutomaticSetting();
@@ -73,6 +76,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     bool m_tooLarge = false;
     bool m_unsafeRedirect = false;
+    bool m_pastDeadline = false;
+    QTimer m_deadline;
     QTimer m_automatic;
     Status m_status = Status::Idle;
     QString m_latestVersion;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -66,18 +67,19 @@ struct Copier {
             control.progress(done, total);
     }
 
-    // One chunk: in the kernel where the file systems allow it, else through a buffer.
-    ssize_t copyChunk(int in, int out, std::vector<char>& buffer, bool& useKernel)
+    // One chunk of at most `limit` bytes: in the kernel where the file systems allow it,
+    // else through a buffer.
+    ssize_t copyChunk(int in, int out, std::vector<char>& buffer, bool& useKernel, size_t limit)
     {
         if (useKernel) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, chunkBytes, 0);
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::min(limit, chunkBytes), 0);
             if (n >= 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
                 return n;
             useKernel = false;
         }
         if (buffer.empty())
             buffer.resize(bufferBytes);
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        const ssize_t n = ::read(in, buffer.data(), std::min(limit, buffer.size()));
         if (n <= 0)
             return n;
         for (ssize_t written = 0; written < n;) {
@@ -101,24 +103,72 @@ struct Copier {
         Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, targetMode));
         if (out.get() < 0)
             return failed(errno, to);
+        struct stat info {};
+        if (::fstat(in.get(), &info) != 0)
+            return failed(errno, from);
+        // Only the parts that hold data are copied, so the holes of a sparse file stay holes
+        // (a disk image of gigabytes may take a few blocks); the end is set by the size.
+        for (off_t at = 0; at < info.st_size;) {
+            const DataRun run = nextDataRun(in.get(), at, info.st_size);
+            if (run.error != 0)
+                return failed(run.error, from);
+            if (run.length == 0)
+                break;
+            if (::lseek(out.get(), run.start, SEEK_SET) < 0)
+                return failed(errno, to);
+            if (Result result = copyRun(in.get(), out.get(), run.length, to); !result.ok())
+                return result;
+            at = run.start + run.length;
+        }
+        if (::ftruncate(out.get(), info.st_size) != 0)
+            return failed(errno, to);
+        // The umask may have narrowed the mode; it never widens it beyond the owner.
+        if (::fchmod(out.get(), targetMode) != 0 || out.close() != 0)
+            return failed(errno, to);
+        return {};
+    }
+
+    struct DataRun {
+        off_t start = 0;
+        off_t length = 0; // 0: no more data
+        int error = 0;
+    };
+
+    // The next stretch of data at or after `at`, with `in` positioned at its start. Where
+    // the file system cannot tell holes apart, the rest of the file is one stretch.
+    static DataRun nextDataRun(int in, off_t at, off_t size)
+    {
+        off_t start = ::lseek(in, at, SEEK_DATA);
+        if (start < 0 && errno == ENXIO)
+            return {at, 0, 0};
+        off_t end = start < 0 ? size : ::lseek(in, start, SEEK_HOLE);
+        if (start < 0 || end < 0) {
+            start = at;
+            end = size;
+        }
+        if (::lseek(in, start, SEEK_SET) < 0)
+            return {start, 0, errno};
+        return {start, std::min(end, size) - start, 0};
+    }
+
+    Result copyRun(int in, int out, off_t length, const std::string& to)
+    {
         std::vector<char> buffer;
         bool useKernel = true;
-        for (;;) {
+        for (off_t left = length; left > 0;) {
             if (cancelled())
                 return {Failure::Cancelled, QStringLiteral("cancelled")};
-            const ssize_t n = copyChunk(in.get(), out.get(), buffer, useKernel);
+            const ssize_t n = copyChunk(in, out, buffer, useKernel, size_t(left));
             if (n == 0)
-                break;
+                break; // the file shrank meanwhile: the size set at the end fills with zeros
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
                 return failed(errno, to);
             }
+            left -= n;
             advance(n);
         }
-        // The umask may have narrowed the mode; it never widens it beyond the owner.
-        if (::fchmod(out.get(), targetMode) != 0 || out.close() != 0)
-            return failed(errno, to);
         return {};
     }
 

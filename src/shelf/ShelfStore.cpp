@@ -1,6 +1,7 @@
 #include "shelf/ShelfStore.h"
 
 #include "common/Log.h"
+#include "common/OwnFiles.h"
 #include "platform/Locations.h"
 #include "shelf/ShelfIndex.h"
 
@@ -8,11 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QSet>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -56,25 +54,6 @@ QDateTime modifiedAt(const QString& path)
 
 } // namespace
 
-ShelfLock::ShelfLock(const QString& shelfDirectory, bool wait)
-{
-    const QByteArray path = QFile::encodeName(shelfDirectory + QStringLiteral("/.lock"));
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (m_fd < 0)
-        return;
-    int result = 0;
-    do {
-        result = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-    } while (result != 0 && errno == EINTR);
-    m_held = result == 0;
-}
-
-ShelfLock::~ShelfLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 ShelfError::ShelfError(const QString& message)
     : std::runtime_error(message.toStdString())
 {
@@ -114,14 +93,15 @@ QString ShelfStore::copyPath(const ShelfItem& item) const
 
 std::optional<QList<ShelfItem>> ShelfStore::readIndex() const
 {
-    QFile file(indexPath());
-    if (!fileCopy::exists(indexPath()) || QFileInfo(indexPath()).isSymLink())
+    // Never more than the limit, and never a named pipe or a device in the index's place:
+    // opening one would wait for a writer forever.
+    const ownFiles::Read read = ownFiles::readFile(indexPath(), shelfIndex::maxIndexBytes);
+    if (read.outcome != ownFiles::Read::Outcome::Read) {
+        if (read.outcome != ownFiles::Read::Outcome::Missing)
+            qCWarning(lcShelf).noquote() << "the shelf index" << indexPath() << "is not read:" << read.problem;
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Never more than the limit: a huge file is not read into memory to be refused.
-    const QByteArray bytes = file.read(shelfIndex::maxIndexBytes + 1);
-    return shelfIndex::decode(bytes);
+    }
+    return shelfIndex::decode(read.bytes);
 }
 
 QList<ShelfItem> ShelfStore::load(bool* recovered)
@@ -137,12 +117,36 @@ QList<ShelfItem> ShelfStore::load(bool* recovered)
             *recovered = true;
         return recoverFromFolders();
     }
+    return present(*items);
+}
+
+QList<ShelfItem> ShelfStore::present(const QList<ShelfItem>& items) const
+{
     QList<ShelfItem> present;
-    for (const ShelfItem& item : std::as_const(*items)) {
+    for (const ShelfItem& item : items) {
         if (fileCopy::exists(copyPath(item)) && fileCopy::isRealDirectory(itemDirectory(item)))
             present.append(item);
     }
     return present;
+}
+
+QString ShelfStore::refusalToShelve(const QString& source) const
+{
+    // A link is shelved as a link, never followed: it cannot copy the shelf.
+    const QFileInfo info(source);
+    if (!info.exists() || info.isSymLink())
+        return {};
+    const QString from = info.canonicalFilePath();
+    const QString shelf = QFileInfo(m_directory).canonicalFilePath();
+    if (from.isEmpty() || shelf.isEmpty())
+        return {};
+    const QString slash = QStringLiteral("/");
+    const QString fromFolder = from.endsWith(slash) ? from : from + slash;
+    if (shelf == from || shelf.startsWith(fromFolder))
+        return QStringLiteral("cannot shelve '%1': it contains the shelf %2").arg(source, m_directory);
+    if (from.startsWith(shelf + slash))
+        return QStringLiteral("cannot shelve '%1': it is on the shelf already").arg(source);
+    return {};
 }
 
 void ShelfStore::keepDamagedIndexAside()
@@ -177,18 +181,10 @@ bool ShelfStore::save(const QList<ShelfItem>& items)
     // and a link in the index's place is replaced, never written through. No fsync: it runs
     // on the main thread and would wait for every other write pending on the disk (a large
     // copy in progress); the file systems in use commit a replacing rename in order.
-    QTemporaryFile file(indexPath() + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return false;
-    const QByteArray bytes = shelfIndex::encode(items);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString temporary = file.fileName();
-    file.close();
-    if (written && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(indexPath()).constData()) == 0)
-        return true;
-    QFile::remove(temporary);
-    return false;
+    const QString error = ownFiles::replaceFile(QFile::encodeName(indexPath()), shelfIndex::encode(items), false);
+    if (!error.isEmpty())
+        qCWarning(lcShelf).noquote() << error;
+    return error.isEmpty();
 }
 
 fileCopy::Result ShelfStore::copyFile(const ShelfItem& item, const QString& source, const fileCopy::Control& control)
@@ -203,6 +199,8 @@ fileCopy::Result ShelfStore::copyFile(const ShelfItem& item, const QString& sour
     const QString target = copyPath(item);
     if (fileCopy::exists(target))
         return {};
+    if (const QString refusal = refusalToShelve(source); !refusal.isEmpty())
+        return {fileCopy::Failure::Other, refusal};
     const QString partial = target + partialSuffix;
     fileCopy::removeTree(partial);
     fileCopy::Result result = fileCopy::copyTree(source, partial, control);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileLock.h"
 #include "shelf/FileCopy.h"
 #include "shelf/ShelfItem.h"
 
@@ -19,19 +20,14 @@ public:
 
 // Keeps two programs from changing the shelf at once: the command line holds it while it
 // changes the shelf of an application that is not running, and the application takes it
-// while it tidies the shelf at start. Released when the object goes, or the process ends.
-class ShelfLock {
+// while it tidies the shelf at start.
+class ShelfLock : public FileLock {
 public:
     // Waits for the lock when `wait`, else gives up at once when another holds it.
-    ShelfLock(const QString& shelfDirectory, bool wait);
-    ~ShelfLock();
-    ShelfLock(const ShelfLock&) = delete;
-    ShelfLock& operator=(const ShelfLock&) = delete;
-    bool held() const { return m_held; }
-
-private:
-    int m_fd = -1;
-    bool m_held = false;
+    ShelfLock(const QString& shelfDirectory, bool wait)
+        : FileLock(shelfDirectory + QStringLiteral("/.lock"), wait ? -1 : 0)
+    {
+    }
 };
 
 // The shelf on disk: "Shelf" in the data folder, one folder per item named by its id with
@@ -59,6 +55,11 @@ public:
     // The index as it is, without recovery or side effects: nothing when it is missing
     // or damaged.
     std::optional<QList<ShelfItem>> readIndex() const;
+    // Of `items`, those whose copy is in place in a real item folder (not a link to one).
+    QList<ShelfItem> present(const QList<ShelfItem>& items) const;
+    // Why `source` may not be shelved: it is a folder that contains the shelf (the copy
+    // would copy itself without end) or lies on the shelf already. Empty when it may.
+    QString refusalToShelve(const QString& source) const;
     // Replaces the index atomically (0600). False when it could not be written.
     bool save(const QList<ShelfItem>& items);
 

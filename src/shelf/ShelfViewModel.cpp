@@ -251,6 +251,10 @@ std::optional<QStringList> ShelfViewModel::addPaths(const QStringList& paths,
         const QString name = path.section(QLatin1Char('/'), -1);
         if (!path.startsWith(QLatin1Char('/')) || !shelfItems::isValidName(name) || !fileCopy::exists(path))
             return std::nullopt;
+        if (const QString refusal = m_store.refusalToShelve(path); !refusal.isEmpty()) {
+            qCWarning(lcShelf).noquote() << refusal;
+            return std::nullopt;
+        }
         added.append(ShelfItem{QUuid::createUuid(), name, QDateTime::currentDateTimeUtc()});
     }
     // Every copy reports here; the last one tells the caller.
@@ -272,9 +276,9 @@ std::optional<QStringList> ShelfViewModel::addPaths(const QStringList& paths,
         entry.copying = true;
         entry.cancel = std::make_shared<std::atomic<bool>>(false);
         const QString name = item.name;
-        entry.done = [pending, name](bool ok) {
+        entry.done = [pending, name](bool ok, const QString& reason) {
             if (!ok)
-                pending->failures.append(name);
+                pending->failures.append(reason.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, reason));
             if (--pending->left == 0 && pending->finished)
                 pending->finished(pending->failures);
         };
@@ -350,7 +354,7 @@ void ShelfViewModel::copyFinished(const QUuid& id, bool ok, bool outOfSpace, con
     if (row < 0)
         return;
     Entry& entry = m_entries[row];
-    const std::function<void(bool)> done = std::exchange(entry.done, {});
+    const std::function<void(bool, const QString&)> done = std::exchange(entry.done, {});
     const bool cancelled = entry.cancel && entry.cancel->load();
     if (ok && !cancelled) {
         entry.copying = false;
@@ -369,11 +373,11 @@ void ShelfViewModel::copyFinished(const QUuid& id, bool ok, bool outOfSpace, con
         save();
         if (!cancelled) {
             qCWarning(lcShelf).noquote() << "cannot shelve" << name << "-" << message;
-            Q_EMIT copyFailed(name, outOfSpace);
+            Q_EMIT copyFailed(name, outOfSpace, message);
         }
     }
     if (done)
-        done(ok && !cancelled);
+        done(ok && !cancelled, cancelled ? QStringLiteral("cancelled") : message);
 }
 
 void ShelfViewModel::requestThumbnail(const Entry& entry) const

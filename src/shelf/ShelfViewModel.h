@@ -81,7 +81,8 @@ public:
     // the one entry point for drops on any surface.
     bool addUrls(const QList<QUrl>& urls);
     // Shelves local paths; the ids of the new items, or nothing when a path is refused.
-    // `finished` runs once every copy has ended, with the failures (empty when all copied).
+    // `finished` runs once every copy has ended, with the failures, each a name with its
+    // reason (empty when all copied).
     std::optional<QStringList> addPaths(const QStringList& paths,
                                         std::function<void(const QStringList& failures)> finished = {});
 
@@ -107,8 +108,8 @@ Q_SIGNALS:
     void dropped();
     void countChanged();
     void draggingChanged();
-    // A copy failed and its item was taken off the shelf again.
-    void copyFailed(const QString& name, bool outOfSpace);
+    // A copy failed and its item was taken off the shelf again; `reason` says why.
+    void copyFailed(const QString& name, bool outOfSpace, const QString& reason);
 
 private:
     struct Entry {
@@ -121,7 +122,7 @@ private:
         double progress = 0;
         bool showProgress = false;
         std::shared_ptr<std::atomic<bool>> cancel;
-        std::function<void(bool ok)> done;
+        std::function<void(bool ok, const QString& reason)> done;
     };
 
     int rowOf(const QUuid& id) const;

@@ -258,6 +258,7 @@ TEST_F(ShelfTest, TheCommandLineChangesTheShelfOfTheRunningVantor)
     const QList<Failing> failing{
         {{QStringLiteral("add"), m_files + QStringLiteral("/missing")}, 1, "does not exist"},
         {{QStringLiteral("add")}, 2, "at least one"},
+        {{QStringLiteral("add"), m_app.dataDir()}, 1, "contains the shelf"},
         {{QStringLiteral("remove"), QStringLiteral("../etc")}, 2, "not a shelf item id"},
         {{QStringLiteral("remove"), QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E")}, 1, "no shelf item"},
         {{QStringLiteral("list"), QStringLiteral("--xml")}, 2, "unknown option"},

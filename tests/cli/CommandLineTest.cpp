@@ -20,8 +20,11 @@
 #include <functional>
 #include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 using namespace vantor;
 
@@ -38,6 +41,8 @@ protected:
     QTemporaryDir m_tempDir;
     QString m_dataDir = m_tempDir.path() + QStringLiteral("/data");
     QString m_configDir = m_tempDir.path() + QStringLiteral("/config");
+    // Runs in each child between fork and exec.
+    std::function<void()> m_childSetup;
 
     // What `vantor` runs with; a test may change it before calling vantor().
     QProcessEnvironment m_environment = [this] {
@@ -52,6 +57,8 @@ protected:
     {
         QProcess process;
         process.setProcessEnvironment(m_environment);
+        if (m_childSetup)
+            process.setChildProcessModifier(m_childSetup);
         const QString binary = test::binaryPath(QStringLiteral("src/app/vantor"));
         if (asUser) {
             const QString id = QString::number(*asUser);
@@ -491,6 +498,103 @@ TEST_F(CommandLineTest, ConfigRefusesWhatIsNotAllowedAndChangesNothing)
         EXPECT_TRUE(result.out.isEmpty());
     }
     EXPECT_EQ(readConfig(m_configDir), before);
+}
+
+TEST_F(CommandLineTest, ConfigOnAFullDiskKeepsTheFileAndFailsWithTheReason)
+{
+    ASSERT_EQ(vantor({QStringLiteral("config"), QStringLiteral("soundOnPaste"), QStringLiteral("true")}).exitCode, 0);
+    QStringList excluded;
+    for (int i = 0; i < 40; ++i)
+        excluded << QStringLiteral("org.example.SomeLongApplicationName%1").arg(i);
+    ASSERT_EQ(vantor({QStringLiteral("config"), QStringLiteral("excludedAppBundleIDs"), excluded.join(QLatin1Char(','))})
+                  .exitCode,
+              0);
+    const QByteArray before = readConfig(m_configDir);
+    ASSERT_GT(before.size(), 1024);
+    // No file the command writes may grow past 1 KiB: its writes fail as on a full disk.
+    m_childSetup = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const Result full = vantor({QStringLiteral("config"), QStringLiteral("soundOnPaste"), QStringLiteral("false")});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains(QStringLiteral("File too large"))) << full.err.toStdString();
+    EXPECT_EQ(readConfig(m_configDir), before);
+
+    m_childSetup = {};
+    EXPECT_EQ(vantor({QStringLiteral("config"), QStringLiteral("soundOnPaste")}).out, QStringLiteral("true\n"));
+}
+
+TEST_F(CommandLineTest, ConfigWritersAtOnceAllKeepTheirChange)
+{
+    const QList<QStringList> settings = {
+        {QStringLiteral("historyDuration"), QStringLiteral("week")},
+        {QStringLiteral("cursorExtraHeight"), QStringLiteral("64")},
+        {QStringLiteral("panelSize"), QStringLiteral("large")},
+        {QStringLiteral("notchActive"), QStringLiteral("true")},
+        {QStringLiteral("soundOnPaste"), QStringLiteral("false")},
+        {QStringLiteral("customHotkeyModifiers"), QStringLiteral("0xc0000")},
+    };
+    QList<QProcess*> writers;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOR_CONFIG_DIR"), m_configDir);
+    for (const QStringList& setting : settings) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(env);
+        process->start(test::binaryPath(QStringLiteral("src/app/vantor")), QStringList{QStringLiteral("config")} + setting);
+        writers.append(process);
+    }
+    for (QProcess* process : std::as_const(writers)) {
+        EXPECT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        delete process;
+    }
+    for (const QStringList& setting : settings)
+        EXPECT_EQ(vantor({QStringLiteral("config"), setting[0]}).out, QString(setting[1] + QLatin1Char('\n'))) << setting[0].toStdString();
+}
+
+TEST_F(CommandLineTest, ShelfCommandsRefuseWhatWouldHangOrCopyTheShelfIntoItself)
+{
+    const QString shelf = m_dataDir + QStringLiteral("/Shelf");
+    ASSERT_TRUE(QDir().mkpath(shelf));
+    const QString index = shelf + QStringLiteral("/index.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+    const Result listed = vantor({QStringLiteral("shelf"), QStringLiteral("list")});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("damaged"))) << listed.err.toStdString();
+    ASSERT_TRUE(QFile::remove(index));
+
+    for (const QString& source : {m_dataDir, m_tempDir.path(), shelf}) {
+        const Result added = vantor({QStringLiteral("shelf"), QStringLiteral("add"), source});
+        EXPECT_EQ(added.exitCode, 1) << source.toStdString();
+        EXPECT_TRUE(added.err.contains(QStringLiteral("contains the shelf"))) << added.err.toStdString();
+    }
+    EXPECT_EQ(QDir(shelf).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(CommandLineTest, ShelfListLeavesOutAnItemFolderReplacedByALink)
+{
+    const QString shelf = m_dataDir + QStringLiteral("/Shelf");
+    const QString real = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    const QString linked = QStringLiteral("7C9E6679-7425-40DE-944B-E07FC1F90AE7");
+    const QString elsewhere = m_tempDir.path() + QStringLiteral("/elsewhere");
+    for (const QString& folder : {QString(shelf + QLatin1Char('/') + real), elsewhere}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/a.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, shelf + QLatin1Char('/') + linked));
+    QFile index(shelf + QStringLiteral("/index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(QStringLiteral(R"([{"id":"%1","name":"a.txt","addedAt":1},{"id":"%2","name":"a.txt","addedAt":2}])")
+                    .arg(linked, real)
+                    .toUtf8());
+    index.close();
+    const Result listed = vantor({QStringLiteral("shelf"), QStringLiteral("list")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(real));
+    EXPECT_FALSE(listed.out.contains(linked)) << listed.out.toStdString();
 }
 
 } // namespace

@@ -8,11 +8,18 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <memory>
+#include <vector>
 
 #include <cmath>
 #include <limits>
@@ -286,7 +293,7 @@ TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFiles)
         ASSERT_TRUE(store.set(QStringLiteral("n%1").arg(i % 3), qint64(i)));
         ASSERT_TRUE(store.remove(QStringLiteral("n%1").arg((i + 1) % 3)));
     }
-    EXPECT_EQ(directoryEntries(m_dir), QStringList{QStringLiteral("settings.json")});
+    EXPECT_EQ(directoryEntries(m_dir), (QStringList{QStringLiteral("settings.json"), QStringLiteral("settings.json.lock")}));
 }
 
 TEST_F(SettingsStoreTest, EveryChangeReachesTheFileAtOnce)
@@ -322,6 +329,73 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsValueAndIsRetriedWithNextChange)
     const SettingsStore reloaded(dir);
     EXPECT_EQ(reloaded.value(QStringLiteral("a")), std::optional<SettingValue>(qint64(1)));
     EXPECT_EQ(reloaded.value(QStringLiteral("b")), std::optional<SettingValue>(qint64(2)));
+}
+
+// Files this process writes may not grow beyond `bytes` while it lives: a write past it
+// fails with EFBIG, as one on a full disk fails with ENOSPC, without needing a small file
+// system (which only root could mount).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(SettingsStoreTest, AWriteThatDoesNotFitKeepsTheOldFileAndSaysWhy)
+{
+    SettingsStore store(m_dir);
+    ASSERT_TRUE(store.set(QStringLiteral("padding"), QString(3000, QLatin1Char('x'))));
+    const QByteArray before = readBytes(m_file);
+    {
+        const FileSizeLimit limit(1024);
+        QSignalSpy failed(&store, &SettingsStore::writeFailed);
+        EXPECT_FALSE(store.set(key, false));
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_TRUE(store.writeError().contains(QStringLiteral("File too large"))) << store.writeError().toStdString();
+        EXPECT_EQ(failed.first().first().toString(), store.writeError());
+    }
+    EXPECT_EQ(readBytes(m_file), before);
+    EXPECT_EQ(directoryEntries(m_dir), (QStringList{QStringLiteral("settings.json"), QStringLiteral("settings.json.lock")}));
+
+    // The value not written holds for this run and reaches the file with the next change.
+    ASSERT_TRUE(store.set(QStringLiteral("other"), true));
+    EXPECT_TRUE(store.writeError().isEmpty());
+    EXPECT_EQ(SettingsStore(m_dir).value(key), std::optional<SettingValue>(false));
+}
+
+TEST_F(SettingsStoreTest, WritersAtOnceKeepEveryOnesChanges)
+{
+    // Each thread stands for another program with its own store of the same file.
+    constexpr int writers = 4;
+    constexpr int keysEach = 25;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back(QThread::create([dir = m_dir, w] {
+            SettingsStore store(dir);
+            for (int k = 0; k < keysEach; ++k)
+                store.set(QStringLiteral("w%1k%2").arg(w).arg(k), qint64(k));
+        }));
+        threads.back()->start();
+    }
+    for (const auto& thread : threads)
+        ASSERT_TRUE(thread->wait(60000));
+    const SettingsStore reloaded(m_dir);
+    EXPECT_EQ(reloaded.keys().size(), writers * keysEach);
 }
 
 // --- Plain readers that convert between kinds -----------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ public:
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     if (!socket->readAll().contains("\r\n\r\n") || silent)
                         return;
+                    if (trickle) {
+                        startTrickle(socket);
+                        return;
+                    }
                     socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                              "Connection: close\r\nContent-Length: ")
                                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -40,9 +45,24 @@ public:
 
     QByteArray body;
     bool silent = false;
+    // Sends the headers, then one byte of the body now and then: the connection is never idle
+    // long enough for a transfer timeout.
+    bool trickle = false;
     int requests = 0;
 
 private:
+    void startTrickle(QTcpSocket* socket)
+    {
+        socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ")
+                      + QByteArray::number(body.size()) + "\r\n\r\n");
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, sent = qsizetype(0), bytes = body]() mutable {
+            if (sent < bytes.size())
+                socket->write(bytes.mid(sent++, 1));
+        });
+        timer->start(100);
+    }
+
     QTcpServer m_server;
 };
 
@@ -112,6 +132,46 @@ TEST_F(UpdateCheckerTest, AnUnusableFeedFailsWithOneLineAndKeepsWhatWasKnown)
         EXPECT_FALSE(checker.error().contains(QLatin1Char('\n'))) << failure.what;
         EXPECT_EQ(checker.latestVersion(), QStringLiteral("2.0")) << failure.what;
     }
+}
+
+TEST_F(UpdateCheckerTest, AFeedThatTricklesIsGivenUpAtTheDeadlineAndANewCheckReplacesAPendingOne)
+{
+    m_server.body = R"({"version": "2.0", "url": "https://vantor.app/", "notes": ")" + QByteArray(3000, 'x') + "\"}";
+    m_server.trickle = true;
+    m_limits.deadline = 1500ms;
+    {
+        UpdateChecker checker(m_settings, QStringLiteral("1.0"), m_limits);
+        EXPECT_EQ(checkNow(checker), UpdateChecker::Status::Failed);
+    }
+
+    m_limits.deadline = 10min;
+    UpdateChecker checker(m_settings, QStringLiteral("1.0"), m_limits);
+    QSignalSpy finished(&checker, &UpdateChecker::finished);
+    const int before = m_server.requests;
+    checker.check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests == before + 1; }, 10000));
+    m_server.trickle = false;
+    m_server.body = R"({"version": "3.0", "url": "https://vantor.app/"})";
+    checker.check();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(checker.status(), UpdateChecker::Status::NewVersion);
+    EXPECT_EQ(checker.latestVersion(), QStringLiteral("3.0"));
+}
+
+TEST_F(UpdateCheckerTest, TheFeedsPageMustBeSafeAndItsTextsKeepTheirWrittenOrder)
+{
+    UpdateChecker checker(m_settings, QStringLiteral("1.0"), m_limits);
+    m_server.body = R"({"version": "2.0", "url": "http://example.org/download"})";
+    EXPECT_EQ(checkNow(checker), UpdateChecker::Status::Failed);
+    m_server.body = R"({"version": "2.0", "url": "http://127.0.0.1/download"})";
+    EXPECT_EQ(checkNow(checker), UpdateChecker::Status::NewVersion);
+
+    m_server.body = "{\"version\": \"2.1\", \"url\": \"https://vantor.app/\", \"date\": \"\u202e03-12\","
+                    " \"notes\": \"Fixed \u2067txt.exe\u2069 and \u202dabc\u202c \u200fnow\"}";
+    ASSERT_EQ(checkNow(checker), UpdateChecker::Status::NewVersion);
+    EXPECT_EQ(checker.notes(), QStringLiteral("Fixed txt.exe and abc now"));
+    EXPECT_EQ(checker.releaseDate(), QStringLiteral("03-12"));
 }
 
 TEST_F(UpdateCheckerTest, PlainHttpToAnotherMachineIsNeverRequested)

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace vantor {
 namespace {
@@ -254,6 +259,99 @@ TEST_F(ShelfStoreTest, ACopyCanBeCancelled)
     const ShelfItem file = item(validId, QStringLiteral("big.bin"));
     EXPECT_EQ(store->copyFile(file, source, control).failure, fileCopy::Failure::Cancelled);
     EXPECT_FALSE(fileCopy::exists(store->copyPath(file)));
+}
+
+TEST_F(ShelfStoreTest, ANamedPipeInPlaceOfTheIndexIsSetAsideWithoutWaitingForAWriter)
+{
+    const ShelfItem file = item(validId, QStringLiteral("a.txt"));
+    writeFile(store->copyPath(file), "a");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store->indexPath()).constData(), 0600), 0);
+
+    auto loading = std::async(std::launch::async, [this] {
+        bool recovered = false;
+        const QList<ShelfItem> items = store->load(&recovered);
+        return std::make_pair(items, recovered);
+    });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Lets the blocked reader go, so that the failure is reported rather than hung.
+        const int writer = ::open(QFile::encodeName(store->indexPath()).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        FAIL() << "loading the shelf waits on a named pipe";
+    }
+    const auto [items, recovered] = loading.get();
+    EXPECT_TRUE(recovered);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().id, file.id);
+    EXPECT_EQ(store->readIndex(), std::nullopt);
+}
+
+TEST_F(ShelfStoreTest, AFolderThatHoldsTheShelfOrLiesOnItIsRefusedBeforeCopying)
+{
+    const ShelfItem onShelf = item(otherId, QStringLiteral("a.txt"));
+    writeFile(store->copyPath(onShelf), "a");
+    const QString linkToData = root + QStringLiteral("/link-to-data");
+    ASSERT_TRUE(QFile::link(data, linkToData));
+    const QString linkToRoot = dir.path() + QStringLiteral("/link-to-root");
+    ASSERT_TRUE(QFile::link(root, linkToRoot));
+    const struct {
+        const char* what;
+        QString source;
+        const char* refusal; // empty: may be shelved
+    } cases[] = {
+        {"the data folder", data, "contains the shelf"},
+        {"a folder above it", root, "contains the shelf"},
+        {"the shelf itself", shelf, "contains the shelf"},
+        {"the data folder reached through a link", linkToRoot + QStringLiteral("/data"), "contains the shelf"},
+        {"an item folder", store->itemDirectory(onShelf), "on the shelf already"},
+        {"a shelved copy", store->copyPath(onShelf), "on the shelf already"},
+        {"a link to the data folder, shelved as a link", linkToData, ""},
+        {"a folder beside it", root + QStringLiteral("/beside"), ""},
+    };
+    QDir().mkpath(root + QStringLiteral("/beside"));
+    for (const auto& c : cases) {
+        const QString refusal = store->refusalToShelve(c.source);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(refusal.isEmpty()) << c.what << ": " << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << c.what << ": " << refusal.toStdString();
+        const ShelfItem copy = item(validId, QStringLiteral("copy"));
+        const fileCopy::Result result = store->copyFile(copy, c.source);
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_EQ(result.message, refusal) << c.what;
+        EXPECT_FALSE(fileCopy::exists(store->copyPath(copy) + QStringLiteral(".partial"))) << c.what;
+    }
+}
+
+TEST_F(ShelfStoreTest, ASparseFileKeepsItsHoles)
+{
+    constexpr off_t size = off_t(2) * 1024 * 1024 * 1024;
+    constexpr off_t dataAt = 300 * 1024 * 1024;
+    const QString source = root + QStringLiteral("/disk.img");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+        ASSERT_TRUE(file.seek(dataAt));
+        file.write("middle");
+        ASSERT_TRUE(file.seek(size - 3));
+        file.write("end");
+    }
+    const ShelfItem image = item(validId, QStringLiteral("disk.img"));
+    ASSERT_TRUE(store->copyFile(image, source).ok());
+
+    struct stat copied {};
+    ASSERT_EQ(::stat(QFile::encodeName(store->copyPath(image)).constData(), &copied), 0);
+    EXPECT_EQ(copied.st_size, size);
+    // Two data blocks, however large the file system's blocks are; never the 2 GiB.
+    EXPECT_LT(copied.st_blocks * 512, 4 * 1024 * 1024);
+    QFile copy(store->copyPath(image));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(copy.seek(dataAt - 2));
+    EXPECT_EQ(copy.read(8), QByteArray("\0\0middle", 8));
+    ASSERT_TRUE(copy.seek(size - 3));
+    EXPECT_EQ(copy.read(3), QByteArray("end"));
 }
 
 TEST_F(ShelfStoreTest, AShelfFolderThatIsALinkIsRefused)

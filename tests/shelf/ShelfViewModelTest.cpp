@@ -152,6 +152,8 @@ TEST_F(ShelfViewModelTest, AFailedCopyTakesTheItemOffAgainAndSaysSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 10000));
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("pipe"));
     EXPECT_FALSE(failed.at(0).at(1).toBool());
+    EXPECT_TRUE(failed.at(0).at(2).toString().contains(QStringLiteral("not a file or folder")))
+        << failed.at(0).at(2).toString().toStdString();
     EXPECT_EQ(model->count(), 0);
     EXPECT_TRUE(store->readIndex()->isEmpty());
     EXPECT_EQ(QDir(store->directory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());

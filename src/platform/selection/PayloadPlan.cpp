@@ -3,6 +3,8 @@
 #include "platform/selection/ContentTypes.h"
 #include "platform/selection/UriList.h"
 
+#include <QStringDecoder>
+
 namespace vantor::platform::selection {
 
 namespace {
@@ -11,7 +13,8 @@ namespace {
 constexpr qsizetype fileListBytes = qsizetype(16) * 1024 * 1024;
 
 const QList<QByteArray> fileTypes = { contentTypes::uriList, contentTypes::gnomeCopiedFiles };
-const QList<QByteArray> textTypes = { "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+constexpr char utf16Text[] = "text/plain;charset=utf-16";
+const QList<QByteArray> textTypes = { "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", utf16Text,
     contentTypes::latin1Text };
 const QList<QByteArray> rasterImageTypes = { contentTypes::png, "image/tiff", "image/bmp", "image/jpeg", "image/webp",
     "image/gif" };
@@ -33,6 +36,36 @@ QByteArray withoutTrailingNul(QByteArray bytes)
     while (bytes.endsWith('\0'))
         bytes.chop(1);
     return bytes;
+}
+
+QString withoutTrailingNul(QString text)
+{
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    return text;
+}
+
+// Text as its owner meant it. UTF-16 shows by its byte-order mark (which is no valid UTF-8),
+// whatever the type says; without one, only the UTF-16 type is read as UTF-16, in this
+// machine's order. A UTF-8 byte-order mark is part of the text: it stays, so that the clip
+// gives back the bytes that were copied.
+QString decodeText(const QByteArray& type, const QByteArray& bytes)
+{
+    if (type == contentTypes::latin1Text)
+        return QString::fromLatin1(withoutTrailingNul(bytes));
+    const bool littleMark = bytes.startsWith("\xFF\xFE");
+    const bool bigMark = bytes.startsWith("\xFE\xFF");
+    if (littleMark || bigMark || type == utf16Text) {
+        QStringDecoder decoder(littleMark ? QStringConverter::Utf16LE
+                                          : bigMark ? QStringConverter::Utf16BE : QStringConverter::Utf16);
+        return withoutTrailingNul(QString(decoder(bytes)));
+    }
+    const QByteArray text = withoutTrailingNul(bytes);
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    // QString::fromUtf8 drops a leading mark.
+    if (text.startsWith(utf8Mark))
+        return QChar(0xFEFF) + QString::fromUtf8(text.mid(utf8Mark.size()));
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -128,8 +161,7 @@ PayloadPlan::Outcome PayloadPlan::use(Step step, const QByteArray& type, const s
     case Step::Text:
         if (!bytes)
             return Outcome::NextCandidate;
-        m_content.text = type == contentTypes::latin1Text ? QString::fromLatin1(withoutTrailingNul(*bytes))
-                                                          : QString::fromUtf8(withoutTrailingNul(*bytes));
+        m_content.text = decodeText(type, *bytes);
         return Outcome::Finish;
     }
     return Outcome::Continue;
