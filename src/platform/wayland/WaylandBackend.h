@@ -8,6 +8,7 @@
 
 namespace vantor::platform {
 
+class SwayIpc;
 class WaylandInputConnection;
 
 // A Wayland session whose compositor lets a clipboard manager in (ext- or wlr-data-control:
@@ -31,6 +32,8 @@ public:
 private:
     // The workspace's and the key injector's connection, made when the first of them is.
     std::shared_ptr<WaylandInputConnection> inputConnection();
+    // A client of the session's sway ($SWAYSOCK); null under another compositor.
+    static std::unique_ptr<SwayIpc> swayOfSession();
 
     QByteArray m_displayName;
     std::shared_ptr<WaylandInputConnection> m_input;
