@@ -573,6 +573,18 @@ to keep them at hand</translation>
         <source>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</source>
         <translation>Checked on this computer before anything is written; a skipped copy stays on the clipboard.</translation>
     </message>
+    <message id="settings.section.selection">
+        <source>Mouse selections</source>
+        <translation>Mouse selections</translation>
+    </message>
+    <message id="settings.selection.capture">
+        <source>Also record text selected with the mouse</source>
+        <translation>Also record text selected with the mouse</translation>
+    </message>
+    <message id="settings.selection.note">
+        <source>What you select is recorded once the selection rests, with the same exclusions and secret checks as copies. Wayland sessions only for now.</source>
+        <translation>What you select is recorded once the selection rests, with the same exclusions and secret checks as copies. Wayland sessions only for now.</translation>
+    </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>
         <translation>Ignored applications</translation>

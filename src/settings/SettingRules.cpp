@@ -144,6 +144,8 @@ const QList<Entry>& entries()
           QStringLiteral("kinds of secret separated by commas, or nothing; kinds: ")
               + casesText<SecretKind>().mid(QStringLiteral("one of: ").size())},
          isSecretKindList, secretKindsText},
+        {{SettingsKey::capturePrimarySelection, boolean}, isBool,
+         [](const K& s) -> QString { return boolText(s.capturePrimarySelection()); }},
         {{SettingsKey::soundOnPaste, boolean}, isBool, [](const K& s) -> QString { return boolText(s.soundOnPaste()); }},
         {{SettingsKey::panelSize, casesText<PanelSize>()}, isCase<PanelSize>,
          [](const K& s) -> QString { return rawValue(s.panelSize()); }},
@@ -173,7 +175,8 @@ std::optional<SettingValue> typed(const QString& key, const QString& text)
 {
     bool ok = false;
     if (key == SettingsKey::notchActive || key == SettingsKey::soundOnPaste
-        || key == SettingsKey::automaticUpdateChecks || key == SettingsKey::recognizeSecrets) {
+        || key == SettingsKey::automaticUpdateChecks || key == SettingsKey::recognizeSecrets
+        || key == SettingsKey::capturePrimarySelection) {
         if (text == QLatin1String("true"))
             return true;
         if (text == QLatin1String("false"))

@@ -333,6 +333,18 @@ TEST_F(WaylandAppTest, CopiesOfAnExcludedAppIdAreNotStored)
     EXPECT_EQ(m_app.list().size(), 1) << m_app.log().toStdString();
 }
 
+// With its setting on, what is selected with the mouse is stored like a copy, under the
+// application in front.
+TEST_F(WaylandAppTest, AMouseSelectionIsStoredWhenItsRecordingIsOn)
+{
+    m_app.writeSettings(R"({"capturePrimarySelection": {"bool": true}})");
+    startWithField();
+    const QJsonObject selected = copy(QStringLiteral("selected_with_the_mouse"), QStringLiteral("--primary"));
+    ASSERT_FALSE(selected.isEmpty()) << m_app.log().toStdString();
+    EXPECT_EQ(selected.value(QStringLiteral("sourceAppBundleID")).toString(), QString::fromLatin1(fieldAppId));
+    EXPECT_NE(wlPaste(), QStringLiteral("selected_with_the_mouse")) << "the clipboard is not the selection";
+}
+
 // The clipboard outlives its owner: after a paste-once owner has served and quit, the
 // clipboard is empty until Vantor offers the clip again.
 TEST_F(WaylandAppTest, TheClipStaysOnTheClipboardAfterItsOwnerQuits)

@@ -37,6 +37,11 @@ std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
     return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);
 }
 
+std::unique_ptr<Pasteboard> WaylandBackend::createPrimarySelection()
+{
+    return std::make_unique<WaylandPasteboard>(nullptr, m_displayName, wayland::Selection::Primary);
+}
+
 std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
 {
     return std::make_unique<WaylandWorkspace>(inputConnection(), swayOfSession());

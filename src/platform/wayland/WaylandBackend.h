@@ -23,6 +23,8 @@ public:
     QByteArray qtPlatform() const override { return QByteArrayLiteral("wayland"); }
     QString checkDesktop() const override;
     std::unique_ptr<Pasteboard> createPasteboard() override;
+    bool canWatchPrimarySelection() const override { return true; }
+    std::unique_ptr<Pasteboard> createPrimarySelection() override;
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;
     std::unique_ptr<SoundPlayer> createSoundPlayer() override;
