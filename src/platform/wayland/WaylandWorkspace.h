@@ -2,12 +2,12 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/Workspace.h"
+#include "platform/wayland/SwayIpc.h"
 
 #include <memory>
 
 namespace vantor::platform {
 
-class SwayIpc;
 class WaylandInputConnection;
 
 // The workspace of a Wayland session: the front application is the program of the window the
