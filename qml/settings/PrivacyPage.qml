@@ -153,4 +153,19 @@ ColumnLayout {
         }
         Footnote { text: qsTrId("settings.secrets.note") }
     }
+
+    SettingsSection {
+        title: qsTrId("settings.section.selection")
+        visible: privacyPage.model.primarySelectionAvailable
+        SettingsRow {
+            label: qsTrId("settings.selection.capture")
+            SettingsSwitch {
+                objectName: "capturePrimarySelection"
+                accessibleName: qsTrId("settings.selection.capture")
+                checked: privacyPage.model.capturePrimarySelection
+                onToggled: (on) => privacyPage.model.capturePrimarySelection = on
+            }
+        }
+        Footnote { text: qsTrId("settings.selection.note") }
+    }
 }

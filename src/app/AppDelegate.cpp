@@ -119,6 +119,11 @@ bool AppDelegate::start(QString* error)
     });
     wireSettingsFailures();
     m_monitor->start();
+    if (m_platform.primarySelection) {
+        m_primaryCapture = std::make_unique<PrimarySelectionCapture>(m_platform.primarySelection, *m_store,
+                                                                     *m_platform.workspace, *m_settings);
+        connect(m_primaryCapture.get(), &PrimarySelectionCapture::recorded, history, &ClipHistory::refreshClip);
+    }
     createTopPanel();
     createFloatingPanel();
     createToastsAndPasting();
@@ -530,6 +535,8 @@ void AppDelegate::createSettingsWindow()
     m_settingsModel->setDataDirectory(m_dataDirectory);
     if (!m_platform.workspace->knowsFrontApplication())
         m_settingsModel->reportFrontApplicationUnknown();
+    if (m_primaryCapture)
+        m_settingsModel->offerPrimarySelection();
     connect(m_settingsModel.get(), &SettingsModel::replayOnboardingRequested, this, &AppDelegate::replayOnboarding);
     m_updateChecker = std::make_unique<UpdateChecker>(*m_settings, QCoreApplication::applicationVersion());
     if (!m_qmlEngine)

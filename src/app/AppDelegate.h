@@ -2,6 +2,7 @@
 
 #include "app/InstanceRequests.h"
 #include "app/PasteService.h"
+#include "app/PrimarySelectionCapture.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -70,6 +71,9 @@ public:
         std::unique_ptr<platform::SoundPlayer> sounds;
         std::unique_ptr<platform::WindowEffects> windowEffects;
         std::unique_ptr<platform::KeyboardLayout> keyboardLayout;
+        // Makes a reader of the primary selection when its recording is turned on; empty
+        // where the desktop has none to watch.
+        PrimarySelectionCapture::SelectionFactory primarySelection;
     };
 
     // From the end of a walkthrough to the opening of the panel that ends it.
@@ -108,6 +112,8 @@ public:
     ClipStore* store() const { return m_store.get(); }
     ClipboardMonitor* monitor() const { return m_monitor.get(); }
     RecordingPause* recordingPause() const { return m_recordingPause.get(); }
+    // Absent where the desktop has no primary selection to watch.
+    PrimarySelectionCapture* primaryCapture() const { return m_primaryCapture.get(); }
     ClipHistory* history() const { return m_history.get(); }
     PanelRouter* router() const { return m_router.get(); }
     HotkeyMonitor* hotkeyMonitor() const { return m_hotkeyMonitor.get(); }
@@ -162,6 +168,7 @@ private:
     std::unique_ptr<EarlierMatches> m_earlierMatches;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<RecordingPause> m_recordingPause;
+    std::unique_ptr<PrimarySelectionCapture> m_primaryCapture;
     std::unique_ptr<ClipboardWriter> m_writer;
     std::unique_ptr<ShelfStore> m_shelfStore;
     std::unique_ptr<ShelfViewModel> m_shelf;

@@ -144,6 +144,8 @@ int runApplication(int argc, char** argv)
     desktop.sounds = backend->createSoundPlayer();
     desktop.windowEffects = backend->createWindowEffects();
     desktop.keyboardLayout = backend->createKeyboardLayout();
+    if (backend->canWatchPrimarySelection())
+        desktop.primarySelection = [selections = backend.get()] { return selections->createPrimarySelection(); };
     AppDelegate delegate(std::move(desktop), platform::dataDirectory(), platform::configDirectory());
     QString error;
     if (!delegate.start(&error)) {

@@ -641,6 +641,18 @@ um sie griffbereit zu haben</translation>
         <source>%1 (not installed)</source>
         <translation>%1 (nicht installiert)</translation>
     </message>
+    <message id="settings.section.selection">
+        <source>Mouse selections</source>
+        <translation>Mausauswahl</translation>
+    </message>
+    <message id="settings.selection.capture">
+        <source>Also record text selected with the mouse</source>
+        <translation>Auch mit der Maus ausgewählten Text aufnehmen</translation>
+    </message>
+    <message id="settings.selection.note">
+        <source>What you select is recorded once the selection rests, with the same exclusions and secret checks as copies. Wayland sessions only for now.</source>
+        <translation>Was Sie auswählen, wird aufgenommen, sobald die Auswahl ruht, mit denselben Ausnahmen und Geheimnis-Prüfungen wie Kopien. Vorerst nur in Wayland-Sitzungen.</translation>
+    </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>
         <translation>Ignorierte Anwendungen</translation>

@@ -641,6 +641,18 @@ to keep them at hand</translation>
         <source>%1 (not installed)</source>
         <translation>%1 (not installed)</translation>
     </message>
+    <message id="settings.section.selection">
+        <source>Mouse selections</source>
+        <translation>Mouse selections</translation>
+    </message>
+    <message id="settings.selection.capture">
+        <source>Also record text selected with the mouse</source>
+        <translation>Also record text selected with the mouse</translation>
+    </message>
+    <message id="settings.selection.note">
+        <source>What you select is recorded once the selection rests, with the same exclusions and secret checks as copies. Wayland sessions only for now.</source>
+        <translation>What you select is recorded once the selection rests, with the same exclusions and secret checks as copies. Wayland sessions only for now.</translation>
+    </message>
     <message id="settings.section.excluded">
         <source>Ignored applications</source>
         <translation>Ignored applications</translation>

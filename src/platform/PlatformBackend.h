@@ -2,6 +2,7 @@
 
 #include "platform/KeyInjector.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/Pasteboard.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,6 @@
 namespace vantor::platform {
 
 class InputObserver;
-class Pasteboard;
 class SoundPlayer;
 class TriggerSource;
 class Workspace;
@@ -48,6 +48,10 @@ public:
     virtual QList<AccessCheck> checkAccess() const { return {}; }
 
     virtual std::unique_ptr<Pasteboard> createPasteboard() = 0;
+    // The primary selection (what is selected with the mouse), watched like the clipboard and
+    // never written; only where canWatchPrimarySelection(), else null.
+    virtual bool canWatchPrimarySelection() const { return false; }
+    virtual std::unique_ptr<Pasteboard> createPrimarySelection() { return nullptr; }
     virtual std::unique_ptr<Workspace> createWorkspace() = 0;
     // Needs the QGuiApplication: the effects go through its connection to the display.
     virtual std::unique_ptr<WindowEffects> createWindowEffects() = 0;

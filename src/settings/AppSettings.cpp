@@ -249,6 +249,16 @@ bool AppSettings::setSoundOnPaste(bool enabled)
     return m_store.set(SettingsKey::soundOnPaste, enabled);
 }
 
+bool AppSettings::capturePrimarySelection() const
+{
+    return strictBool(SettingsKey::capturePrimarySelection, false);
+}
+
+bool AppSettings::setCapturePrimarySelection(bool enabled)
+{
+    return m_store.set(SettingsKey::capturePrimarySelection, enabled);
+}
+
 bool AppSettings::hapticsOnPaste() const
 {
     return strictBool(SettingsKey::hapticsOnPaste, false);

@@ -28,6 +28,7 @@ inline constexpr QLatin1String recordingPaused{"recordingPaused"};
 inline constexpr QLatin1String recordingPausedUntil{"recordingPausedUntil"};
 inline constexpr QLatin1String recognizeSecrets{"recognizeSecrets"};
 inline constexpr QLatin1String secretKindsNotRecognized{"secretKindsNotRecognized"};
+inline constexpr QLatin1String capturePrimarySelection{"capturePrimarySelection"};
 inline constexpr QLatin1String soundOnPaste{"soundOnPaste"};
 inline constexpr QLatin1String hapticsOnPaste{"hapticsOnPaste"};
 inline constexpr QLatin1String panelSize{"panelSize"};
@@ -110,6 +111,11 @@ public:
     bool setSecretKindsNotRecognized(const QList<SecretKind>& kinds);
     // What copied texts are checked for: every kind not turned off, none when recognition is off.
     QList<SecretKind> recognizedSecretKinds() const;
+
+    // Whether what is selected with the mouse (the primary selection) is recorded too: false
+    // unless a Boolean true is stored.
+    bool capturePrimarySelection() const;
+    bool setCapturePrimarySelection(bool enabled);
 
     // True unless a Boolean false is stored.
     bool soundOnPaste() const;

@@ -167,6 +167,8 @@ const QList<Entry>& entries()
           QStringLiteral("kinds of secret separated by commas, or nothing; kinds: ")
               + caseNames<SecretKind>().join(QStringLiteral(", "))},
          isSecretKindList, secretKindsText},
+        {boolRule(SettingsKey::capturePrimarySelection), isBool,
+         [](const K& s) -> QString { return boolText(s.capturePrimarySelection()); }},
         {boolRule(SettingsKey::soundOnPaste), isBool, [](const K& s) -> QString { return boolText(s.soundOnPaste()); }},
         {casesRule<PanelSize>(SettingsKey::panelSize), isCase<PanelSize>,
          [](const K& s) -> QString { return rawValue(s.panelSize()); }},
@@ -197,7 +199,8 @@ std::optional<SettingValue> typed(const QString& key, const QString& text)
 {
     bool ok = false;
     if (key == SettingsKey::notchActive || key == SettingsKey::soundOnPaste
-        || key == SettingsKey::automaticUpdateChecks || key == SettingsKey::recognizeSecrets) {
+        || key == SettingsKey::automaticUpdateChecks || key == SettingsKey::recognizeSecrets
+        || key == SettingsKey::capturePrimarySelection) {
         if (text == QLatin1String("true"))
             return true;
         if (text == QLatin1String("false"))

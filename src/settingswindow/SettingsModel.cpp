@@ -102,6 +102,9 @@ void SettingsModel::setSoundOnPaste(bool enabled) { m_settings.setSoundOnPaste(e
 bool SettingsModel::recognizeSecrets() const { return m_settings.recognizeSecrets(); }
 void SettingsModel::setRecognizeSecrets(bool enabled) { m_settings.setRecognizeSecrets(enabled); }
 
+bool SettingsModel::capturePrimarySelection() const { return m_settings.capturePrimarySelection(); }
+void SettingsModel::setCapturePrimarySelection(bool enabled) { m_settings.setCapturePrimarySelection(enabled); }
+
 QStringList SettingsModel::secretKindsOff() const
 {
     QStringList names;

@@ -35,6 +35,9 @@ class SettingsModel : public QObject {
     // (raw values of SecretKind).
     Q_PROPERTY(bool recognizeSecrets READ recognizeSecrets WRITE setRecognizeSecrets NOTIFY changed)
     Q_PROPERTY(QStringList secretKindsOff READ secretKindsOff NOTIFY changed)
+    // Whether mouse selections are recorded too, and whether the desktop lets them be.
+    Q_PROPERTY(bool capturePrimarySelection READ capturePrimarySelection WRITE setCapturePrimarySelection NOTIFY changed)
+    Q_PROPERTY(bool primarySelectionAvailable READ primarySelectionAvailable CONSTANT)
     Q_PROPERTY(QString panelSize READ panelSize WRITE setPanelSize NOTIFY changed)
     Q_PROPERTY(double cursorExtraHeight READ cursorExtraHeight WRITE setCursorExtraHeight NOTIFY changed)
     Q_PROPERTY(double cursorTransparency READ cursorTransparency WRITE setCursorTransparency NOTIFY changed)
@@ -79,6 +82,9 @@ public:
     // Before the window is made; without it the statement names the usual place.
     void setDataDirectory(const QString& directory) { m_dataDirectory = directory; }
     QString privacyStatement() const;
+    // The desktop lets the primary selection be watched: the privacy page offers it. Before
+    // the window is made.
+    void offerPrimarySelection() { m_primarySelectionAvailable = true; }
 
     QString hotkey() const;
     void setHotkey(const QString& raw);
@@ -98,6 +104,9 @@ public:
     QStringList secretKindsOff() const;
     // Turns the recognition of one kind of secret (a raw value) on or off.
     Q_INVOKABLE void setSecretKindRecognized(const QString& kind, bool recognized);
+    bool capturePrimarySelection() const;
+    void setCapturePrimarySelection(bool enabled);
+    bool primarySelectionAvailable() const { return m_primarySelectionAvailable; }
     QString panelSize() const;
     void setPanelSize(const QString& raw);
     double cursorExtraHeight() const;
@@ -170,6 +179,7 @@ private:
     bool m_frontApplicationKnown = true;
     QPointer<QObject> m_recordingPause;
     QString m_dataDirectory;
+    bool m_primarySelectionAvailable = false;
 };
 
 } // namespace vantor

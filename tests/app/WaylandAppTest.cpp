@@ -1,17 +1,22 @@
 // The application on the Wayland backend, end to end against the private headless sway of
 // scripts/with-wayland.sh: real clients copy (wl-copy), paste (wl-paste) and hold the focus
-// (a Qt text field on Qt's Wayland platform); keys come through a virtual keyboard (wtype).
+// (a Qt text field on Qt's Wayland platform, a foot terminal); keys come through a virtual
+// keyboard (wtype); where windows lie, sway's IPC tells.
 
 #include "AppHarness.h"
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 
+#include "platform/wayland/SwayIpc.h"
+
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,7 +27,10 @@
 namespace vantor::test {
 namespace {
 
+using platform::SwayIpc;
+
 constexpr auto fieldAppId = "org.example.Field";
+constexpr int windowWaitMs = 10000;
 
 // Runs a shell line as a Wayland client of the private compositor; wl-copy forks and keeps
 // an inherited output open, so everything is sent to /dev/null.
@@ -82,10 +90,52 @@ protected:
         return QTest::qWaitFor([&] { return m_field->output().contains(line + QLatin1Char('\n')); }, 5000);
     }
 
+    // The window sway shows with this app_id, once it has the focus.
+    std::optional<QJsonObject> focusedWindow(const QString& appId)
+    {
+        std::optional<QJsonObject> window;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                window = SwayIpc::find(m_sway.tree(), [&](const QJsonObject& node) {
+                    return node.value(QStringLiteral("focused")).toBool()
+                        && node.value(QStringLiteral("app_id")).toString() == appId;
+                });
+                return window.has_value();
+            },
+            windowWaitMs));
+        return window;
+    }
+
+    // A foot terminal whose shell writes every byte it is given to `file` at once, as it
+    // arrives: raw, without echo.
+    void startTerminal(const QString& file)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_terminal.setProcessEnvironment(environment);
+        m_terminal.setStandardOutputFile(QProcess::nullDevice());
+        m_terminal.setStandardErrorFile(QProcess::nullDevice());
+        m_terminal.start(QStringLiteral("foot"), {QStringLiteral("sh"), QStringLiteral("-c"),
+                                                  QStringLiteral("stty raw -echo; exec cat > '%1'").arg(file)});
+    }
+
+    void TearDown() override
+    {
+        if (m_terminal.state() == QProcess::NotRunning)
+            return;
+        m_terminal.terminate();
+        if (!m_terminal.waitForFinished(5000))
+            m_terminal.kill();
+        m_terminal.waitForFinished(5000);
+    }
+
     static inline PrivateBus* s_bus = nullptr;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
     VantorProcess m_app{*s_bus};
     std::unique_ptr<ClipOwner> m_field;
+    SwayIpc m_sway{qEnvironmentVariable("VANTOR_TEST_SWAYSOCK")};
+    QTemporaryDir m_runtime; // foot wants a runtime folder of its user's
+    QProcess m_terminal;
 };
 
 // The whole round: a copy is stored under the application in front, the trigger command opens
@@ -106,6 +156,122 @@ TEST_F(WaylandAppTest, ACopyIsStoredUnderTheFrontAppAndReturnInThePanelPastesIt)
     EXPECT_TRUE(fieldShows(QStringLiteral("text beta"))) << m_field->output().toStdString() << m_app.log().toStdString();
     EXPECT_TRUE(m_field->output().contains(QStringLiteral("key Ctrl+V\n"))) << m_field->output().toStdString();
 }
+
+struct PasteTarget {
+    const char* name;
+    const char* appId; // the app_id of its window, also how Vantor names the application
+    bool terminal;
+};
+
+void PrintTo(const PasteTarget& target, std::ostream* out)
+{
+    *out << target.name;
+}
+
+class WaylandPasteCommandTest : public WaylandAppTest, public testing::WithParamInterface<PasteTarget> {};
+
+// `vantor paste ID` puts that clip, not the newest, on the clipboard and types the paste
+// keystroke that fits the application in front: Ctrl+Shift+V into a terminal (a Ctrl+V would
+// reach its shell as a ^V byte), Ctrl+V elsewhere.
+TEST_P(WaylandPasteCommandTest, PastesTheClipIntoTheApplicationInFront)
+{
+    const PasteTarget& target = GetParam();
+    if (QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty())
+        GTEST_SKIP() << "foot is not installed (scripts/install-deps.sh installs it)";
+    const QString received = QDir::cleanPath(m_app.dataDir() + QStringLiteral("/../received"));
+    if (target.terminal)
+        startTerminal(received);
+    else
+        m_field = ClipOwner::tool({QStringLiteral("--app-id"), QString::fromLatin1(target.appId)},
+                                  QStringLiteral("vantor-text-field"));
+    ASSERT_TRUE(focusedWindow(QString::fromLatin1(target.appId))) << "no window of " << target.appId;
+    ASSERT_TRUE(m_app.start()) << m_app.log().toStdString();
+
+    const QJsonObject chosen = copy(QStringLiteral("chosen_by_id"));
+    ASSERT_FALSE(chosen.isEmpty()) << m_app.log().toStdString();
+    EXPECT_EQ(chosen.value(QStringLiteral("sourceAppBundleID")).toString(), QString::fromLatin1(target.appId));
+    ASSERT_FALSE(copy(QStringLiteral("newer")).isEmpty());
+
+    const VantorProcess::CommandResult pasted
+        = m_app.command({QStringLiteral("paste"), QString::number(chosen.value(QStringLiteral("id")).toInteger())});
+    ASSERT_EQ(pasted.exitCode, 0) << pasted.err.toStdString();
+    if (target.terminal) {
+        const auto typed = [&] {
+            QFile file(received);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed() == "chosen_by_id"; }, windowWaitMs))
+            << "foot got: " << typed().toStdString() << m_app.log().toStdString();
+    } else {
+        EXPECT_TRUE(fieldShows(QStringLiteral("text chosen_by_id"))) << m_field->output().toStdString() << m_app.log().toStdString();
+        EXPECT_TRUE(m_field->output().contains(QStringLiteral("key Ctrl+V\n"))) << m_field->output().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, WaylandPasteCommandTest,
+                         testing::Values(PasteTarget{"Terminal", "foot", true},
+                                         PasteTarget{"TextField", fieldAppId, false}),
+                         [](const testing::TestParamInfo<PasteTarget>& param) { return std::string(param.param.name); });
+
+struct PlacementCase {
+    const char* position; // the panelPosition setting
+    const char* title; // of the panel's window
+};
+
+void PrintTo(const PlacementCase& placement, std::ostream* out)
+{
+    *out << placement.position;
+}
+
+class WaylandPanelPlacementTest : public WaylandAppTest, public testing::WithParamInterface<PlacementCase> {};
+
+// Without a pointer position the floating panel opens over the focused window, and the panel
+// for the top position at the top of the focused window's output, not in the screen's middle.
+TEST_P(WaylandPanelPlacementTest, ThePanelOpensWhereTheFocusedWindowIs)
+{
+    const PlacementCase& placement = GetParam();
+    m_app.writeSettings(QStringLiteral(R"({"panelPosition": {"string": "%1"}})").arg(QString::fromLatin1(placement.position)).toUtf8());
+    // Two windows side by side: the focused one, started last, on the right half.
+    const auto other = ClipOwner::tool({QStringLiteral("--app-id"), QStringLiteral("org.example.Other")},
+                                       QStringLiteral("vantor-text-field"));
+    startWithField();
+    const std::optional<QJsonObject> field = focusedWindow(QString::fromLatin1(fieldAppId));
+    ASSERT_TRUE(field);
+    const QRect fieldRect = SwayIpc::rectOf(*field);
+    const std::optional<QJsonObject> output = SwayIpc::find(m_sway.tree(), [](const QJsonObject& node) {
+        return node.value(QStringLiteral("type")).toString() == QStringLiteral("output");
+    });
+    ASSERT_TRUE(output);
+    const QRect outputRect = SwayIpc::rectOf(*output);
+    ASSERT_NE(fieldRect.center().x(), outputRect.center().x()) << "the field is not off the middle";
+
+    ASSERT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    const QPoint expected = QString::fromLatin1(placement.position) == QStringLiteral("top")
+        ? QPoint(outputRect.center().x(), outputRect.top())
+        : fieldRect.center();
+    QRect panel;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            const std::optional<QJsonObject> node = SwayIpc::find(m_sway.tree(), [&](const QJsonObject& n) {
+                return n.value(QStringLiteral("name")).toString() == QString::fromLatin1(placement.title)
+                    && n.value(QStringLiteral("pid")).toInteger() == m_app.processId()
+                    && n.value(QStringLiteral("visible")).toBool();
+            });
+            panel = node ? SwayIpc::rectOf(*node) : QRect();
+            const QPoint at = QString::fromLatin1(placement.position) == QStringLiteral("top")
+                ? QPoint(panel.center().x(), panel.top())
+                : panel.center();
+            return node && (at - expected).manhattanLength() <= 2;
+        },
+        windowWaitMs);
+    EXPECT_TRUE(placed) << "panel at " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height()
+                        << ", field at " << fieldRect.x() << "," << fieldRect.y() << " " << fieldRect.width() << "x"
+                        << fieldRect.height() << "\n" << m_app.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, WaylandPanelPlacementTest,
+                         testing::Values(PlacementCase{"cursor", "Vantor"}, PlacementCase{"top", "Vantor top panel"}),
+                         [](const testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.position); });
 
 struct ContentCase {
     const char* name;
@@ -165,6 +331,18 @@ TEST_F(WaylandAppTest, CopiesOfAnExcludedAppIdAreNotStored)
         << m_app.log().toStdString();
     EXPECT_EQ(elsewhere.value(QStringLiteral("sourceAppBundleID")).toString(), QStringLiteral("org.example.Other"));
     EXPECT_EQ(m_app.list().size(), 1) << m_app.log().toStdString();
+}
+
+// With its setting on, what is selected with the mouse is stored like a copy, under the
+// application in front.
+TEST_F(WaylandAppTest, AMouseSelectionIsStoredWhenItsRecordingIsOn)
+{
+    m_app.writeSettings(R"({"capturePrimarySelection": {"bool": true}})");
+    startWithField();
+    const QJsonObject selected = copy(QStringLiteral("selected_with_the_mouse"), QStringLiteral("--primary"));
+    ASSERT_FALSE(selected.isEmpty()) << m_app.log().toStdString();
+    EXPECT_EQ(selected.value(QStringLiteral("sourceAppBundleID")).toString(), QString::fromLatin1(fieldAppId));
+    EXPECT_NE(wlPaste(), QStringLiteral("selected_with_the_mouse")) << "the clipboard is not the selection";
 }
 
 // The clipboard outlives its owner: after a paste-once owner has served and quit, the

@@ -236,4 +236,28 @@ TEST_F(PasteboardWaylandTest, WriteAfterTheOwnerQuitIsPastedByOthers)
     EXPECT_EQ(pasted("text/plain"), QByteArray("the clip"));
 }
 
+// ---------------------------------------------------------------- the primary selection
+
+// What is selected with the mouse: read once it rests, a selection that moves on at once is
+// never read, and a copy to the clipboard is not mistaken for it. Its reader takes nothing.
+TEST(PrimarySelectionWaylandTest, IsReadWhereItRestsApartFromTheClipboard)
+{
+    using platform::wayland::Selection;
+    WaylandPasteboard primary(nullptr, {}, Selection::Primary);
+    ASSERT_TRUE(primary.isConnected()) << "needs a compositor whose data control has the primary selection";
+    QSignalSpy changes(&primary, &platform::Pasteboard::changed);
+
+    WaylandTestOwner growing({ { "text/plain", "sel" } }, Selection::Primary);
+    WaylandTestOwner grown({ { "text/plain", "selected" } }, Selection::Primary);
+    WaylandTestOwner copied({ { "text/plain", "copied" } });
+    ASSERT_TRUE(growing.isValid() && grown.isValid() && copied.isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, waitMs));
+    EXPECT_EQ(primary.plainText(), QStringLiteral("selected"));
+    EXPECT_TRUE(growing.requested().isEmpty());
+    EXPECT_TRUE(copied.requested().isEmpty());
+    EXPECT_EQ(changes.size(), 1);
+
+    EXPECT_FALSE(primary.writeText(QStringLiteral("never")));
+}
+
 } // namespace vantor::test

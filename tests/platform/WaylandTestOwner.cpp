@@ -33,7 +33,7 @@ const DataControl::DeviceListener deviceListener { ignoreDataOffer, ignoreOffer,
 
 } // namespace
 
-WaylandTestOwner::WaylandTestOwner(const QMap<QByteArray, QByteArray>& answers)
+WaylandTestOwner::WaylandTestOwner(const QMap<QByteArray, QByteArray>& answers, platform::wayland::Selection selection)
     : m_answers(answers)
 {
     m_display = wl_display_connect(testWaylandDisplay().constData());
@@ -56,7 +56,10 @@ WaylandTestOwner::WaylandTestOwner(const QMap<QByteArray, QByteArray>& answers)
     m_source = m_dataControl->createSource(&sourceListener, this);
     for (auto it = m_answers.cbegin(); it != m_answers.cend(); ++it)
         DataControl::offerType(m_source, it.key().constData());
-    DataControl::setSelection(m_device, m_source);
+    if (selection == platform::wayland::Selection::Primary)
+        DataControl::setPrimarySelection(m_device, m_source);
+    else
+        DataControl::setSelection(m_device, m_source);
     wl_display_roundtrip(m_display);
     wl_seat_destroy(seat);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

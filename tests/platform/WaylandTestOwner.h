@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wayland/DataControl.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -12,20 +14,17 @@
 struct wl_display;
 struct wl_proxy;
 
-namespace vantor::platform::wayland {
-class DataControl;
-} // namespace vantor::platform::wayland
-
 namespace vantor::test {
 
-// Another client owning the Wayland clipboard of the test compositor with exactly the types
+// Another client owning the Wayland clipboard (or the primary selection) of the test compositor with exactly the types
 // and answers a test needs (wl-copy offers one type): it records what it was asked for, and
 // can stay silent (takes the request and never writes nor closes). Serves on its own thread
 // until destroyed, which empties the clipboard as an owner quitting does.
 class WaylandTestOwner {
 public:
     // Type → bytes; a type mapped to a null QByteArray is never answered.
-    explicit WaylandTestOwner(const QMap<QByteArray, QByteArray>& answers);
+    explicit WaylandTestOwner(const QMap<QByteArray, QByteArray>& answers,
+                              platform::wayland::Selection selection = platform::wayland::Selection::Clipboard);
     ~WaylandTestOwner();
     WaylandTestOwner(const WaylandTestOwner&) = delete;
     WaylandTestOwner& operator=(const WaylandTestOwner&) = delete;

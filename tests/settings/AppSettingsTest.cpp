@@ -46,6 +46,7 @@ QString reading(const AppSettings& settings, QLatin1String key)
         {SettingsKey::excludedAppBundleIDs, [&] { return settings.excludedAppBundleIDs().join(QLatin1Char('|')); }},
         {SettingsKey::soundOnPaste, [&] { return text(settings.soundOnPaste()); }},
         {SettingsKey::hapticsOnPaste, [&] { return text(settings.hapticsOnPaste()); }},
+        {SettingsKey::capturePrimarySelection, [&] { return text(settings.capturePrimarySelection()); }},
         {SettingsKey::panelSize, [&] { return rawValue(settings.panelSize()); }},
         {SettingsKey::cursorExtraHeight, [&] { return text(settings.cursorExtraHeight()); }},
         {SettingsKey::cursorTransparency, [&] { return text(settings.cursorTransparency()); }},
@@ -61,6 +62,7 @@ const QList<QLatin1String> allKeys = {
     SettingsKey::historyDuration, SettingsKey::excludedAppBundleIDs, SettingsKey::soundOnPaste,
     SettingsKey::hapticsOnPaste, SettingsKey::panelSize, SettingsKey::cursorExtraHeight,
     SettingsKey::cursorTransparency, SettingsKey::onboardingCompleted, SettingsKey::loginItemDefaultApplied,
+    SettingsKey::capturePrimarySelection,
 };
 
 class AppSettingsTest : public testing::Test {
@@ -92,6 +94,7 @@ TEST_F(AppSettingsTest, FreshInstallationReadsEveryFallback)
         {SettingsKey::cursorTransparency, QStringLiteral("1")},
         {SettingsKey::onboardingCompleted, QStringLiteral("false")},
         {SettingsKey::loginItemDefaultApplied, QStringLiteral("false")},
+        {SettingsKey::capturePrimarySelection, QStringLiteral("false")},
     };
     ASSERT_EQ(expected.size(), size_t(allKeys.size()));
     for (QLatin1String key : allKeys)
@@ -203,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"haptics true", SettingsKey::hapticsOnPaste, true, s("true")},
         ReadingCase{"haptics string YES", SettingsKey::hapticsOnPaste, s("YES"), s("false")},
         ReadingCase{"haptics int64 one", SettingsKey::hapticsOnPaste, qint64(1), s("false")},
+        ReadingCase{"primary selection true", SettingsKey::capturePrimarySelection, true, s("true")},
+        ReadingCase{"primary selection string true", SettingsKey::capturePrimarySelection, s("true"), s("false")},
 
         ReadingCase{"size small", SettingsKey::panelSize, s("small"), s("small")},
         ReadingCase{"size large", SettingsKey::panelSize, s("large"), s("large")},

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Typed{"updateFeedURL", "https://example.org/feed.json", QStringLiteral("https://example.org/feed.json")},
         Typed{"updateFeedURL", "http://example.org/feed.json", std::nullopt},
         Typed{"updateFeedURL", "http://127.0.0.1:8000/feed.json", QStringLiteral("http://127.0.0.1:8000/feed.json")},
-        Typed{"recognizeSecrets", "false", false},
+        Typed{"recognizeSecrets", "false", false}, Typed{"capturePrimarySelection", "true", true},
         Typed{"secretKindsNotRecognized", "cardNumber,passwordUrl",
               QStringList{QStringLiteral("cardNumber"), QStringLiteral("passwordUrl")}},
         Typed{"secretKindsNotRecognized", "", QStringList()},

@@ -17,6 +17,7 @@ static_assert(EXT_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE == ZWLR_DATA_CONTROL_M
 static_assert(EXT_DATA_CONTROL_MANAGER_V1_DESTROY == ZWLR_DATA_CONTROL_MANAGER_V1_DESTROY);
 static_assert(EXT_DATA_CONTROL_DEVICE_V1_SET_SELECTION == ZWLR_DATA_CONTROL_DEVICE_V1_SET_SELECTION);
 static_assert(EXT_DATA_CONTROL_DEVICE_V1_DESTROY == ZWLR_DATA_CONTROL_DEVICE_V1_DESTROY);
+static_assert(EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION == ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION);
 static_assert(EXT_DATA_CONTROL_SOURCE_V1_OFFER == ZWLR_DATA_CONTROL_SOURCE_V1_OFFER);
 static_assert(EXT_DATA_CONTROL_SOURCE_V1_DESTROY == ZWLR_DATA_CONTROL_SOURCE_V1_DESTROY);
 static_assert(EXT_DATA_CONTROL_OFFER_V1_RECEIVE == ZWLR_DATA_CONTROL_OFFER_V1_RECEIVE);
@@ -73,6 +74,14 @@ const char* DataControl::interfaceName() const
     return m_interfaces.manager ? m_interfaces.manager->name : "";
 }
 
+bool DataControl::hasPrimarySelection() const
+{
+    if (!m_manager)
+        return false;
+    return m_interfaces.manager == &ext_data_control_manager_v1_interface
+        || versionOf(m_manager) >= ZWLR_DATA_CONTROL_DEVICE_V1_PRIMARY_SELECTION_SINCE_VERSION;
+}
+
 wl_proxy* DataControl::getDevice(wl_seat* seat, const DeviceListener* listener, void* data) const
 {
     wl_proxy* device = wl_proxy_marshal_flags(m_manager, EXT_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE,
@@ -94,6 +103,12 @@ wl_proxy* DataControl::createSource(const SourceListener* listener, void* data) 
 void DataControl::setSelection(wl_proxy* device, wl_proxy* source)
 {
     wl_proxy_marshal_flags(device, EXT_DATA_CONTROL_DEVICE_V1_SET_SELECTION, nullptr, versionOf(device), 0, source);
+}
+
+void DataControl::setPrimarySelection(wl_proxy* device, wl_proxy* source)
+{
+    wl_proxy_marshal_flags(device, EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION, nullptr, versionOf(device), 0,
+        source);
 }
 
 void DataControl::destroyDevice(wl_proxy* device)

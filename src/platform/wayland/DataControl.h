@@ -12,6 +12,10 @@ struct wl_seat;
 
 namespace vantor::platform::wayland {
 
+// The clipboard (Ctrl+C, Ctrl+V), or the primary selection: what was last selected with the
+// mouse, pasted with the middle button.
+enum class Selection { Clipboard, Primary };
+
 // The clipboard manager's protocol, ext-data-control-v1 or wlroots' data-control: the two have
 // the same requests and events, in the same order, with the same arguments (ext is the wlr
 // protocol adopted by wayland-protocols), so one code path drives either through plain
@@ -43,11 +47,15 @@ public:
 
     bool isValid() const { return m_manager != nullptr; }
     const char* interfaceName() const;
+    // Whether data devices report the primary selection (ext always, wlr from version 2).
+    bool hasPrimarySelection() const;
 
     wl_proxy* getDevice(wl_seat* seat, const DeviceListener* listener, void* data) const;
     wl_proxy* createSource(const SourceListener* listener, void* data) const;
 
     static void setSelection(wl_proxy* device, wl_proxy* source);
+    // Only where hasPrimarySelection().
+    static void setPrimarySelection(wl_proxy* device, wl_proxy* source);
     static void destroyDevice(wl_proxy* device);
     static void offerType(wl_proxy* source, const char* mimeType);
     static void destroySource(wl_proxy* source);

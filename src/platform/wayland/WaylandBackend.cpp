@@ -65,9 +65,14 @@ std::unique_ptr<Pasteboard> WaylandBackend::createPasteboard()
     return std::make_unique<WaylandPasteboard>(nullptr, m_displayName);
 }
 
+std::unique_ptr<Pasteboard> WaylandBackend::createPrimarySelection()
+{
+    return std::make_unique<WaylandPasteboard>(nullptr, m_displayName, wayland::Selection::Primary);
+}
+
 std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
 {
-    return std::make_unique<WaylandWorkspace>(inputConnection());
+    return std::make_unique<WaylandWorkspace>(inputConnection(), swayOfSession());
 }
 
 std::unique_ptr<KeyInjector> WaylandBackend::createKeyInjector()
@@ -84,10 +89,13 @@ std::shared_ptr<WaylandInputConnection> WaylandBackend::inputConnection()
 
 std::unique_ptr<WindowEffects> WaylandBackend::createWindowEffects()
 {
-    std::unique_ptr<SwayIpc> sway;
-    if (const std::optional<QString> socket = SwayIpc::socketOfSession())
-        sway = std::make_unique<SwayIpc>(*socket);
-    return std::make_unique<WaylandWindowEffects>(std::move(sway));
+    return std::make_unique<WaylandWindowEffects>(swayOfSession());
+}
+
+std::unique_ptr<SwayIpc> WaylandBackend::swayOfSession()
+{
+    const std::optional<QString> socket = SwayIpc::socketOfSession();
+    return socket ? std::make_unique<SwayIpc>(*socket) : nullptr;
 }
 
 std::unique_ptr<SoundPlayer> WaylandBackend::createSoundPlayer()

@@ -8,6 +8,7 @@
 
 namespace vantor::platform {
 
+class SwayIpc;
 class WaylandInputConnection;
 
 // A Wayland session whose compositor lets a clipboard manager in (ext- or wlr-data-control:
@@ -24,6 +25,8 @@ public:
     // The virtual keyboard and the data-control protocol among the compositor's globals.
     QList<AccessCheck> checkAccess() const override;
     std::unique_ptr<Pasteboard> createPasteboard() override;
+    bool canWatchPrimarySelection() const override { return true; }
+    std::unique_ptr<Pasteboard> createPrimarySelection() override;
     std::unique_ptr<Workspace> createWorkspace() override;
     std::unique_ptr<WindowEffects> createWindowEffects() override;
     std::unique_ptr<SoundPlayer> createSoundPlayer() override;
@@ -33,6 +36,8 @@ public:
 private:
     // The workspace's and the key injector's connection, made when the first of them is.
     std::shared_ptr<WaylandInputConnection> inputConnection();
+    // A client of the session's sway ($SWAYSOCK); null under another compositor.
+    static std::unique_ptr<SwayIpc> swayOfSession();
 
     QByteArray m_displayName;
     std::shared_ptr<WaylandInputConnection> m_input;

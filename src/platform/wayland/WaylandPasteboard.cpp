@@ -5,14 +5,15 @@
 
 namespace vantor::platform {
 
-WaylandPasteboard::WaylandPasteboard(QObject* parent, const QByteArray& displayName)
+WaylandPasteboard::WaylandPasteboard(QObject* parent, const QByteArray& displayName, wayland::Selection watched)
     : SnapshotPasteboard(lcWayland(), parent)
 {
     // The sink runs on the worker thread; the change is applied on ours.
     m_worker = std::make_unique<wayland::WaylandSelectionWorker>(
-        displayName, [this](selection::SelectionChange change) { post(std::move(change)); });
+        displayName, [this](selection::SelectionChange change) { post(std::move(change)); }, watched);
     if (m_worker->isConnected())
-        qCInfo(lcWayland) << "watching the clipboard through" << m_worker->protocol();
+        qCInfo(lcWayland) << "watching the" << (watched == wayland::Selection::Primary ? "primary selection" : "clipboard")
+                          << "through" << m_worker->protocol();
 }
 
 WaylandPasteboard::~WaylandPasteboard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/selection/SnapshotPasteboard.h"
+#include "platform/wayland/DataControl.h"
 
 #include <QByteArray>
 
@@ -16,12 +17,14 @@ class WaylandSelectionWorker;
 // The Wayland clipboard, through the clipboard manager's protocol (ext- or wlr-data-control)
 // on a connection of our own: Qt's clipboard sees changes only while one of our windows has
 // the focus. A worker thread reads each new content once and serves our writes; the main
-// thread only ever reads the last snapshot it handed over.
+// thread only ever reads the last snapshot it handed over. One of the primary selection is
+// read only: its writes fail.
 class WaylandPasteboard final : public selection::SnapshotPasteboard {
     Q_OBJECT
 public:
     // An empty display name means $WAYLAND_DISPLAY.
-    explicit WaylandPasteboard(QObject* parent = nullptr, const QByteArray& displayName = {});
+    explicit WaylandPasteboard(QObject* parent = nullptr, const QByteArray& displayName = {},
+                               wayland::Selection watched = wayland::Selection::Clipboard);
     ~WaylandPasteboard() override;
 
     // False without a compositor that lets a clipboard manager in: the clipboard then stays empty.

@@ -24,8 +24,9 @@ const DataControl::DeviceListener WaylandSelectionWorker::s_deviceListener { &Wa
 const DataControl::OfferListener WaylandSelectionWorker::s_offerListener { &WaylandSelectionWorker::onOfferType };
 const wl_callback_listener WaylandSelectionWorker::s_syncListener { &WaylandSelectionWorker::onSyncDone };
 
-WaylandSelectionWorker::WaylandSelectionWorker(const QByteArray& displayName, Sink sink)
+WaylandSelectionWorker::WaylandSelectionWorker(const QByteArray& displayName, Sink sink, Selection watched)
     : m_sink(std::move(sink))
+    , m_watched(watched)
 {
     if (!connect(displayName))
         return;
@@ -76,6 +77,10 @@ bool WaylandSelectionWorker::connect(const QByteArray& displayName)
     }
     m_seat = static_cast<wl_seat*>(wl_registry_bind(m_registry, seat->name, &wl_seat_interface, 1));
     m_dataControl = std::make_unique<DataControl>(m_registry, manager->interface, manager->name, manager->version);
+    if (m_watched == Selection::Primary && !m_dataControl->hasPrimarySelection()) {
+        qCWarning(lcWayland) << "the compositor's" << manager->interface << "reports no primary selection";
+        return false;
+    }
     m_protocol = manager->interface;
     m_reader = std::make_unique<WaylandOfferReader>(m_display);
     m_server = std::make_unique<WaylandSourceServer>(*m_dataControl);
@@ -94,6 +99,10 @@ void WaylandSelectionWorker::setReadLimits(const ReadLimits& limits)
 
 void WaylandSelectionWorker::write(const selection::SelectionOffer& offer)
 {
+    if (m_watched == Selection::Primary) {
+        m_handoff.decided(offer.writeId, false);
+        return;
+    }
     if (m_handoff.queue(offer))
         wake();
 }
@@ -135,8 +144,10 @@ void WaylandSelectionWorker::takeWrites()
 int WaylandSelectionWorker::pollTimeout(Clock::time_point now) const
 {
     std::optional<Clock::time_point> next = m_reader->deadline();
-    if (const std::optional<Clock::time_point> serving = m_server->deadline(); serving && (!next || *serving < *next))
-        next = serving;
+    for (const std::optional<Clock::time_point>& other : { m_server->deadline(), m_settled }) {
+        if (other && (!next || *other < *next))
+            next = other;
+    }
     if (!next)
         return -1;
     const auto left = std::chrono::ceil<milliseconds>(*next - now).count();
@@ -174,6 +185,8 @@ void WaylandSelectionWorker::pollOnce()
         m_reader->handleReadable(now);
     m_reader->setTimeout(m_timeout.load());
     m_reader->handleDeadline(now);
+    if (m_settled && now >= *m_settled)
+        startRead();
     collectResult();
     wl_display_dispatch_pending(m_display);
     collectResult();
@@ -195,7 +208,11 @@ void WaylandSelectionWorker::onOfferType(void* data, wl_proxy* offer, const char
 
 void WaylandSelectionWorker::onSelection(void* data, wl_proxy*, wl_proxy* offer)
 {
-    static_cast<WaylandSelectionWorker*>(data)->selectionChanged(offer);
+    auto* self = static_cast<WaylandSelectionWorker*>(data);
+    if (self->m_watched == Selection::Clipboard)
+        self->selectionChanged(offer);
+    else
+        self->passOver(offer);
 }
 
 void WaylandSelectionWorker::onFinished(void* data, wl_proxy*)
@@ -206,10 +223,17 @@ void WaylandSelectionWorker::onFinished(void* data, wl_proxy*)
 
 void WaylandSelectionWorker::onPrimarySelection(void* data, wl_proxy*, wl_proxy* offer)
 {
-    // The primary selection is not watched.
     auto* self = static_cast<WaylandSelectionWorker*>(data);
-    if (offer && offer != self->m_selection)
-        self->dropOffer(offer);
+    if (self->m_watched == Selection::Primary)
+        self->selectionChanged(offer);
+    else
+        self->passOver(offer);
+}
+
+void WaylandSelectionWorker::passOver(wl_proxy* offer)
+{
+    if (offer && offer != m_selection)
+        dropOffer(offer);
 }
 
 void WaylandSelectionWorker::onSyncDone(void* data, wl_callback* callback, uint32_t)
@@ -240,6 +264,7 @@ void WaylandSelectionWorker::selectionChanged(wl_proxy* offer)
         dropOffer(m_selection);
     m_selection = offer;
     m_unread = false;
+    m_settled.reset();
     if (m_baseline)
         return; // there before us: not read, as on X11
     SelectionChange change;
@@ -269,9 +294,20 @@ void WaylandSelectionWorker::selectionChanged(wl_proxy* offer)
         return;
     }
     m_unread = true;
+    if (m_watched == Selection::Primary) {
+        m_settled = Clock::now() + primarySettleTime;
+        return;
+    }
+    startRead();
+}
+
+void WaylandSelectionWorker::startRead()
+{
+    m_settled.reset();
     m_readWritesSeen = m_writesSeen;
     m_reader->setTimeout(m_timeout.load());
-    m_reader->start(offer, types, { m_textLimit.load(), m_imageLimit.load() }, Clock::now());
+    m_reader->start(m_selection, m_offerTypes.value(m_selection), { m_textLimit.load(), m_imageLimit.load() },
+        Clock::now());
     collectResult();
 }
 

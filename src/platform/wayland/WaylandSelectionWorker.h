@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 struct wl_callback;
@@ -32,12 +33,17 @@ namespace vantor::platform::wayland {
 // The clipboard's thread: its own connection to the compositor, the clipboard manager's data
 // device (ext- or wlr-data-control), reads of every other client's content and the serving of
 // our writes, in one poll on the connection, the transfer pipes and a wake-up descriptor.
-// Results go out through the sink, called on the worker thread.
+// Results go out through the sink, called on the worker thread. A worker of the primary
+// selection only reads: it never takes the selection.
 class WaylandSelectionWorker {
 public:
     using Sink = std::function<void(selection::SelectionChange)>;
 
-    WaylandSelectionWorker(const QByteArray& displayName, Sink sink);
+    // The primary selection changes with every move of a mouse selection in some programs;
+    // only where it rests this long is it read.
+    static constexpr std::chrono::milliseconds primarySettleTime { 400 };
+
+    WaylandSelectionWorker(const QByteArray& displayName, Sink sink, Selection watched = Selection::Clipboard);
     ~WaylandSelectionWorker();
     WaylandSelectionWorker(const WaylandSelectionWorker&) = delete;
     WaylandSelectionWorker& operator=(const WaylandSelectionWorker&) = delete;
@@ -74,6 +80,9 @@ private:
     static void onOfferType(void* data, wl_proxy* offer, const char* mimeType);
     static void onSyncDone(void* data, wl_callback* callback, uint32_t);
     void selectionChanged(wl_proxy* offer);
+    // An offer of the selection not watched.
+    void passOver(wl_proxy* offer);
+    void startRead();
     void dropOffer(wl_proxy* offer);
 
     static const DataControl::DeviceListener s_deviceListener;
@@ -81,6 +90,7 @@ private:
     static const wl_callback_listener s_syncListener;
 
     Sink m_sink;
+    const Selection m_watched;
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
@@ -106,6 +116,7 @@ private:
     quint64 m_writesSeen = 0; // the latest of our writes seen as the selection
     quint64 m_readWritesSeen = 0; // m_writesSeen when the read in progress started
     bool m_unread = false; // the selection's content was not read yet
+    std::optional<Clock::time_point> m_settled; // when the primary selection is read
     std::map<wl_callback*, quint64> m_writeSyncs; // round trips that decide a write
 };
 

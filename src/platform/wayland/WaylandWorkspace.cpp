@@ -1,5 +1,6 @@
 #include "WaylandWorkspace.h"
 
+#include "SwayIpc.h"
 #include "WaylandInputConnection.h"
 #include "WaylandToplevels.h"
 #include "common/Log.h"
@@ -20,8 +21,9 @@ bool sameApplication(const std::optional<RunningApplication>& a, const std::opti
 
 } // namespace
 
-WaylandWorkspace::WaylandWorkspace(std::shared_ptr<WaylandInputConnection> connection, QObject* parent)
-    : Workspace(parent), m_connection(std::move(connection))
+WaylandWorkspace::WaylandWorkspace(std::shared_ptr<WaylandInputConnection> connection, std::unique_ptr<SwayIpc> sway,
+                                   QObject* parent)
+    : Workspace(parent), m_connection(std::move(connection)), m_sway(std::move(sway))
 {
     connect(&m_connection->toplevels(), &WaylandToplevels::frontChanged, this, &WaylandWorkspace::updateFrontmost);
     if (const std::optional<WaylandToplevels::Toplevel> front = m_connection->toplevels().front())
@@ -104,7 +106,8 @@ std::optional<QPoint> WaylandWorkspace::pointerPosition() const
 
 std::optional<QRect> WaylandWorkspace::activeWindowGeometry() const
 {
-    return std::nullopt;
+    // Sway's layout coordinates are those of Qt's screens (both from xdg-output).
+    return m_sway ? m_sway->focusedWindowRect() : std::nullopt;
 }
 
 // Docked panels are the compositor's business (layer-shell): clients see only the space left.
