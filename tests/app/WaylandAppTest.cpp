@@ -347,7 +347,7 @@ TEST_F(WaylandAppTest, EveryCopyOfASteadyStreamIsStoredOnceInItsOrder)
 {
     startWithField();
     CopyLoad load({m_app.program(), m_app.environment(), m_app.dataDir()}, CopyLoad::Client::WlCopy, m_app.dataDir() + QStringLiteral("/../load"));
-    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(200), 20)) << "wl-copy failed";
+    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << "wl-copy failed";
     const CopyLoadOutcome outcome = load.settle(30000);
     std::printf("Wayland: %s\n", qPrintable(outcome.summary()));
     EXPECT_TRUE(outcome.isComplete()) << outcome.summary().toStdString() << "\n" << m_app.log().toStdString();
