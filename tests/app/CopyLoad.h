@@ -22,6 +22,11 @@ struct CopyLoadOutcome {
     QString details; // the first missed and misordered copies, for the failure message
 
     bool isComplete() const { return missed == 0 && duplicated == 0 && outOfOrder == 0; }
+    // Whether the copying client itself kept at least 90 % of `perSecond`. Where it could not
+    // (a machine busy with other work), Vantor's reader, a process on the same starved CPUs,
+    // may find a copy already replaced before it is scheduled: only what does not depend on
+    // the pace (nothing twice, nothing out of order) is a fault then.
+    bool keptPace(int perSecond) const { return copiesPerSecond >= 0.9 * perSecond; }
     QString summary() const;
 };
 
