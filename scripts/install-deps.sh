@@ -31,6 +31,9 @@ packages=(
   # foot and wtype (a virtual keyboard) for the tests
   libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev
   qt6-wayland sway wl-clipboard foot wtype
+  # KWin's clipboard (about 180 MB without recommends): one end-to-end case on a private
+  # headless KWin, skipped where it is missing
+  kwin-wayland
 )
 
 missing=()

@@ -129,8 +129,13 @@ void ClipboardMonitor::processChange()
         if (!candidate.appId.isEmpty() && excluded.contains(candidate.appId))
             return;
     }
-    const Source source = attribute(candidates.isEmpty() ? std::nullopt
-                                                         : std::optional(candidates.first()));
+    Source source = attribute(candidates.isEmpty() ? std::nullopt : std::optional(candidates.first()));
+    // The history is ordered by this time. Changes that waited for the main thread are taken
+    // in one turn, within the same millisecond; an image is stored later than the text after
+    // it: each copy gets a later time than the one before, so the order stays the copies'.
+    if (m_lastCapturedAt.isValid() && source.capturedAt <= m_lastCapturedAt)
+        source.capturedAt = m_lastCapturedAt.addMSecs(1);
+    m_lastCapturedAt = source.capturedAt;
     m_lastAttributed = {changeCount, candidates.isEmpty() ? QString() : candidates.first().appId, source.capturedAt};
     if (storeFiles(m_pasteboard.urls(), source))
         return;

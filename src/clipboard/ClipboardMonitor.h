@@ -122,6 +122,8 @@ private:
 
     QThreadPool m_imageWork;
     qint64 m_lastChangeCount = 0;
+    // The capture time of the latest recorded change; each later one is later still.
+    QDateTime m_lastCapturedAt;
     std::optional<platform::RunningApplication> m_frontmost;
     std::optional<platform::RunningApplication> m_previousFrontmost;
     QDateTime m_frontmostSince;

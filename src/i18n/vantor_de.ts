@@ -19,6 +19,10 @@
         <source>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</source>
         <translation>Diese Arbeitsumgebung lässt keinen Zwischenablage-Verwalter Wayland-Programme beobachten, daher läuft Vantor über XWayland: Kopien aus reinen Wayland-Programmen sieht es nur, solange ein X11-Fenster den Fokus hat. Für einen vollständigen Verlauf wählen Sie bei der Anmeldung die Sitzung „GNOME on Xorg“.</translation>
     </message>
+    <message id="trigger.portal.description">
+        <source>Show the clipboard history</source>
+        <translation>Verlauf der Zwischenablage zeigen</translation>
+    </message>
     <message id="key.unknown">
         <source>Key %1</source>
         <translation>Taste %1</translation>

@@ -19,6 +19,10 @@
         <source>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</source>
         <translation>This desktop lets no clipboard manager watch Wayland programs, so Vantor runs through XWayland: it sees copies made in Wayland-native programs only while an X11 window has the focus. For a complete history, choose the "GNOME on Xorg" session at login.</translation>
     </message>
+    <message id="trigger.portal.description">
+        <source>Show the clipboard history</source>
+        <translation>Show the clipboard history</translation>
+    </message>
     <message id="key.unknown">
         <source>Key %1</source>
         <translation>Key %1</translation>

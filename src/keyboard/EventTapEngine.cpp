@@ -136,6 +136,11 @@ EventTapEngine::Decision EventTapEngine::handle(const TapEvent& event)
     case TapEvent::Type::PointerMoved:
         handlePointerMoved(event, config, decision);
         break;
+    case TapEvent::Type::ShortcutActivated:
+        // A trigger being recorded waits for keys; the desktop's shortcut is none.
+        if (!config.isRecording)
+            fireTrigger(decision);
+        break;
     case TapEvent::Type::KeyUp:
         break;
     }

@@ -27,6 +27,9 @@ struct TapEvent {
         MouseDown, // a mouse button was pressed anywhere on the screen
         MouseUp, // a mouse button was released anywhere on the screen
         PointerMoved, // the pointer moved (globalPosition); only where the backend sees motion
+        // The desktop's own shortcut for the trigger went off: a shortcut service that tells
+        // which action was activated, not the keys (no keyCode, no flags).
+        ShortcutActivated,
     };
 
     Type type = Type::KeyDown;

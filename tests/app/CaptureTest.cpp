@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "CopyLoad.h"
 
 #include "PngFixtures.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace vantor::test;
@@ -667,6 +669,24 @@ TEST_F(CaptureTest, LateChunksOfAnAbandonedTransferNeverMixIntoLaterCopies)
     const QJsonArray history = m_app.list();
     EXPECT_EQ(history.size(), 6);
     EXPECT_FALSE(QJsonDocument(history).toJson().contains("STALE"));
+}
+
+// A steady stream of copies by other clients, 20 a second, with images and file lists mixed in,
+// while the panel opens and closes and the history is listed: every copy is stored once, in
+// the order it was made.
+TEST_F(CaptureTest, EveryCopyOfASteadyStreamIsStoredOnceInItsOrder)
+{
+    startApp();
+    CopyLoad load({m_app.program(), m_app.environment(), m_app.dataDir()}, CopyLoad::Client::Xclip, m_app.dataDir() + QStringLiteral("/../load"));
+    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << "xclip failed";
+    const CopyLoadOutcome outcome = load.settle(30000);
+    std::printf("X11: %s\n", qPrintable(outcome.summary()));
+    EXPECT_EQ(outcome.duplicated, 0) << outcome.summary().toStdString();
+    EXPECT_EQ(outcome.outOfOrder, 0) << outcome.summary().toStdString();
+    if (outcome.keptPace(20))
+        EXPECT_EQ(outcome.missed, 0) << outcome.summary().toStdString() << "\n" << m_app.log().toStdString();
+    else
+        std::printf("the machine did not keep the pace of 20 copies a second: missed copies are not counted\n");
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The application on the Wayland backend, end to end against the private headless sway of
 // scripts/with-wayland.sh: real clients copy (wl-copy), paste (wl-paste) and hold the focus
 // (a Qt text field on Qt's Wayland platform, a foot terminal); keys come through a virtual
-// keyboard (wtype); where windows lie, sway's IPC tells.
+// keyboard (wtype); where windows lie, sway's IPC tells. Beside it: the desktop portal's global
+// shortcuts played on the private session bus, and one case on a private headless KWin, where it
+// is installed.
 
 #include "AppHarness.h"
+#include "CopyLoad.h"
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,8 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <optional>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace vantor::test {
 namespace {
@@ -355,6 +364,174 @@ TEST_F(WaylandAppTest, TheClipStaysOnTheClipboardAfterItsOwnerQuits)
     EXPECT_TRUE(QTest::qWaitFor([] { return wlPaste() == QStringLiteral("outlives"); }, 5000));
     // Offered again, not copied again: still one clip.
     EXPECT_EQ(m_app.list().size(), 1);
+}
+
+// Where the desktop portal keeps global shortcuts (KDE), Vantor binds its "toggle" action with
+// Alt+V there, and each activation the portal reports opens or closes the panel.
+TEST_F(WaylandAppTest, ThePortalsGlobalShortcutTogglesThePanel)
+{
+    const auto portal = ClipOwner::tool({QStringLiteral("--address"), s_bus->address()}, QStringLiteral("vantor-fake-portal"));
+    startWithField();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal->output().contains(QStringLiteral("bound toggle")); }, 10000))
+        << portal->output().toStdString() << m_app.log().toStdString();
+    EXPECT_TRUE(portal->output().contains(
+        QStringLiteral("bound toggle description=Show the clipboard history preferred_trigger=ALT+v\n")))
+        << portal->output().toStdString();
+    const auto focusChanges = [&](const QString& change) { return m_field->output().count(change + QLatin1Char('\n')); };
+    const qsizetype focusIns = focusChanges(QStringLiteral("focus in"));
+    portal->sendLine("activate");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusChanges(QStringLiteral("focus out")) == 1; }, 5000))
+        << "the panel did not open: " << m_field->output().toStdString() << m_app.log().toStdString();
+    portal->sendLine("activate");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusChanges(QStringLiteral("focus in")) > focusIns; }, 5000))
+        << "the panel did not close: " << m_field->output().toStdString();
+    m_app.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal->output().contains(QStringLiteral("closed ")); }, 5000))
+        << "the shortcuts session was left open: " << portal->output().toStdString();
+}
+
+struct AbsentPortalCase {
+    const char* name;
+    bool portalRuns;
+    const char* logged;
+};
+
+class WaylandAbsentPortalTest : public WaylandAppTest, public testing::WithParamInterface<AbsentPortalCase> {};
+
+// Without a portal, or with one that has no global shortcuts (sway's), Vantor says once that
+// the compositor's key binding is the trigger and goes on without one.
+TEST_P(WaylandAbsentPortalTest, IsSaidOnceAndLeavesTheTriggerToTheCompositor)
+{
+    std::unique_ptr<ClipOwner> portal;
+    if (GetParam().portalRuns)
+        portal = ClipOwner::tool({QStringLiteral("--address"), s_bus->address(), QStringLiteral("--without-shortcuts")},
+                                 QStringLiteral("vantor-fake-portal"));
+    startWithField();
+    EXPECT_EQ(m_app.log().count(QString::fromLatin1(GetParam().logged)), 1) << m_app.log().toStdString();
+    ASSERT_EQ(m_app.command({QStringLiteral("toggle")}).exitCode, 0);
+    EXPECT_TRUE(fieldShows(QStringLiteral("focus out"))) << m_app.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portals, WaylandAbsentPortalTest,
+    testing::Values(AbsentPortalCase{"none", false, "trigger: no desktop portal on the session bus"},
+                    AbsentPortalCase{"withoutGlobalShortcuts", true, "trigger: the desktop portal offers no global shortcuts"}),
+    [](const testing::TestParamInfo<AbsentPortalCase>& param) { return std::string(param.param.name); });
+
+// A private headless KWin ("kwin_wayland --virtual") with a session bus of its own, as an
+// unprivileged user when the tests run as root (as the private sway). kwin_wayland carries
+// file capabilities, which such an exec refuses: a plain copy of it runs instead. Stopped, with
+// everything it started, at destruction.
+class PrivateKwin {
+public:
+    PrivateKwin()
+    {
+        const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
+        if (kwin.isEmpty()) {
+            m_why = QStringLiteral("kwin_wayland is not installed (scripts/install-deps.sh installs kwin-wayland)");
+            return;
+        }
+        const QString dir = m_dir.path();
+        const QString copy = dir + QStringLiteral("/kwin_wayland");
+        if (!QFile::copy(kwin, copy)) {
+            m_why = QStringLiteral("cannot copy kwin_wayland");
+            return;
+        }
+        QStringList command;
+        if (geteuid() == 0) {
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody"), dir});
+            command = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                       QStringLiteral("--clear-groups")};
+        }
+        command += {QStringLiteral("env"), QStringLiteral("-i"), QStringLiteral("PATH=") + qEnvironmentVariable("PATH"),
+                    QStringLiteral("HOME=") + dir, QStringLiteral("XDG_RUNTIME_DIR=") + dir,
+                    QStringLiteral("dbus-run-session"), QStringLiteral("--"), copy, QStringLiteral("--virtual"),
+                    QStringLiteral("--no-lockscreen"), QStringLiteral("--socket=wl-kwin")};
+        // A process group of its own, so that KWin goes with the session bus that runs it.
+        m_process.setChildProcessModifier([] { setsid(); });
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(command.takeFirst(), command);
+        const QString socket = dir + QStringLiteral("/wl-kwin");
+        if (QTest::qWaitFor([&] { return QFileInfo::exists(socket) || m_process.state() == QProcess::NotRunning; }, 30000)
+            && QFileInfo::exists(socket))
+            m_socket = socket;
+        else
+            m_why = QStringLiteral("KWin did not start: ") + QString::fromLocal8Bit(m_process.readAll());
+    }
+    ~PrivateKwin()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(-pid_t(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(5000)) {
+            ::kill(-pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+    PrivateKwin(const PrivateKwin&) = delete;
+    PrivateKwin& operator=(const PrivateKwin&) = delete;
+
+    // Its socket's absolute path; empty when it did not start (why()).
+    QString socket() const { return m_socket; }
+    QString why() const { return m_why; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_socket;
+    QString m_why;
+};
+
+// KWin's clipboard through the same backend: a wl-copy text is stored; KWin offers no virtual
+// keyboard, so a pasted clip is only put on the clipboard, and the command line says so.
+TEST(KwinAppTest, ACopyIsStoredAndAPasteIsCopiedOnly)
+{
+    for (const char* tool : {"wl-copy", "wl-paste"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    }
+    const PrivateKwin kwin;
+    if (kwin.socket().isEmpty())
+        GTEST_SKIP() << kwin.why().toStdString();
+    const ScopedEnv display("WAYLAND_DISPLAY", kwin.socket().toLocal8Bit());
+    const ScopedEnv platform("VANTOR_PLATFORM", "wayland");
+    const PrivateBus bus;
+    VantorProcess app(bus);
+    QDir().mkpath(app.dataDir());
+    ASSERT_TRUE(app.start()) << app.log().toStdString();
+    EXPECT_TRUE(app.log().contains(QStringLiteral("desktop backend wayland"))) << app.log().toStdString();
+
+    QJsonObject first;
+    for (const QString& text : {QStringLiteral("first_on_kwin"), QStringLiteral("second_on_kwin")}) {
+        ASSERT_TRUE(waylandShell(QStringLiteral("printf %1 | wl-copy").arg(text)));
+        const QJsonArray history = app.waitForHistory([&](const QJsonArray& h) { return !findClip(h, text).isEmpty(); });
+        ASSERT_FALSE(findClip(history, text).isEmpty()) << app.log().toStdString();
+        if (first.isEmpty())
+            first = findClip(history, text);
+    }
+    const VantorProcess::CommandResult paste =
+        app.command({QStringLiteral("paste"), QString::number(first.value(QStringLiteral("id")).toInteger())});
+    EXPECT_NE(paste.exitCode, 0);
+    EXPECT_TRUE(paste.err.contains(QStringLiteral("on the clipboard, but not pasted"))) << paste.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return wlPaste() == QStringLiteral("first_on_kwin"); }, 5000)) << wlPaste().toStdString();
+}
+
+// A steady stream of copies by wl-copy, 20 a second, with images and file lists mixed in, while
+// the panel opens and closes and the history is listed: every copy is stored once, in the
+// order it was made.
+TEST_F(WaylandAppTest, EveryCopyOfASteadyStreamIsStoredOnceInItsOrder)
+{
+    startWithField();
+    CopyLoad load({m_app.program(), m_app.environment(), m_app.dataDir()}, CopyLoad::Client::WlCopy, m_app.dataDir() + QStringLiteral("/../load"));
+    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << "wl-copy failed";
+    const CopyLoadOutcome outcome = load.settle(30000);
+    std::printf("Wayland: %s\n", qPrintable(outcome.summary()));
+    EXPECT_EQ(outcome.duplicated, 0) << outcome.summary().toStdString();
+    EXPECT_EQ(outcome.outOfOrder, 0) << outcome.summary().toStdString();
+    if (outcome.keptPace(20))
+        EXPECT_EQ(outcome.missed, 0) << outcome.summary().toStdString() << "\n" << m_app.log().toStdString();
+    else
+        std::printf("the machine did not keep the pace of 20 copies a second: missed copies are not counted\n");
 }
 
 } // namespace

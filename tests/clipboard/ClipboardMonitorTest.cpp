@@ -96,6 +96,22 @@ TEST_F(ClipboardMonitorTest, RecordsChangesAfterCreationOnly)
     EXPECT_EQ(m_delivered[0], clips[0]);
 }
 
+// Changes that reach the main thread together are taken within one millisecond; an image is
+// stored after the text copied next. The history keeps the order of the copies all the same.
+TEST_F(ClipboardMonitorTest, CopiesTakenInTheSameMillisecondKeepTheirOrder)
+{
+    m_pasteboard.copyImage(QByteArray("\x89PNG first"));
+    m_pasteboard.copyText(QStringLiteral("second"));
+    m_pasteboard.copyUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/third"))});
+    finishImageWork();
+    const QList<ClipItem> clips = history();
+    ASSERT_EQ(clips.size(), 3);
+    EXPECT_EQ(clips[0].text, QStringLiteral("/tmp/third"));
+    EXPECT_EQ(clips[1].text, QStringLiteral("second"));
+    EXPECT_EQ(clips[2].category, ClipCategory::Image);
+    EXPECT_LT(clips[2].createdAt, clips[1].createdAt);
+}
+
 TEST_F(ClipboardMonitorTest, AChangeBeforeStartIsTakenAtStart)
 {
     ClipboardMonitor late(m_store, m_pasteboard, m_workspace, {}, {});

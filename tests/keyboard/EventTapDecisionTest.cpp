@@ -112,6 +112,13 @@ Steps altDown(double at, qint64 code = KeyCode::LeftAlt)
     return {{at, flagsChanged(code, Alt), optionState(true)}};
 }
 
+Steps shortcut(double at, Decision expected)
+{
+    TapEvent event;
+    event.type = TapEvent::Type::ShortcutActivated;
+    return {{at, event, expected}};
+}
+
 Steps modifierChange(double at, qint64 code, quint64 flags)
 {
     return {{at, flagsChanged(code, flags), passes()}};
@@ -292,6 +299,13 @@ const std::vector<DecisionCase> decisionCases = {
      {{1024.0, test::mouseDown(1, QPoint(10, 20)), reported(Report::MouseDown, false)}}},
     {"key up passes without a report", optionV, {{1024.0, test::keyUp(KeyCode::V, Alt), passes()}}},
     {"Shift changes pass without a report", optionV, modifierChange(1024.0, KeyCode::LeftShift, Shift)},
+
+    // the desktop's own shortcut (a portal that reports the action, not its keys)
+    {"the desktop's shortcut triggers whatever the chosen keys", doubleAlt, shortcut(1024.0, triggers(false))},
+    {"the desktop's shortcut triggers while a panel is open", panel(true), shortcut(1024.0, triggers(false))},
+    {"the desktop's shortcut disarms a double Alt tap", doubleAlt,
+     armDoubleAlt() + shortcut(1025.0, triggers(false)) + key(1025.1, KeyCode::V, 0, passes(true))},
+    {"the desktop's shortcut is no recorded trigger", recording(), shortcut(1024.0, passes()), true},
 };
 
 class DecisionTable : public testing::TestWithParam<DecisionCase> {};

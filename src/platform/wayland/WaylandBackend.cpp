@@ -3,6 +3,7 @@
 #include "platform/WindowEffects.h"
 #include "platform/Workspace.h"
 #include "platform/sound/CanberraSoundPlayer.h"
+#include "platform/wayland/PortalTrigger.h"
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandGlobals.h"
 #include "platform/wayland/WaylandInputConnection.h"
@@ -78,6 +79,11 @@ std::unique_ptr<Workspace> WaylandBackend::createWorkspace()
 std::unique_ptr<KeyInjector> WaylandBackend::createKeyInjector()
 {
     return WaylandKeyInjector::create(inputConnection());
+}
+
+std::shared_ptr<TriggerSource> WaylandBackend::createTriggerSource()
+{
+    return PortalTrigger::createIfOffered(QDBusConnection::sessionBus());
 }
 
 std::shared_ptr<WaylandInputConnection> WaylandBackend::inputConnection()

@@ -32,6 +32,9 @@ public:
     std::unique_ptr<SoundPlayer> createSoundPlayer() override;
     // Null where the compositor offers no virtual keyboard (KWin): picks are copied only.
     std::unique_ptr<KeyInjector> createKeyInjector() override;
+    // The desktop portal's global shortcuts where the session has them (KDE); elsewhere null:
+    // the compositor runs `vantor toggle`.
+    std::shared_ptr<TriggerSource> createTriggerSource() override;
 
 private:
     // The workspace's and the key injector's connection, made when the first of them is.
