@@ -35,10 +35,11 @@ run: build
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON
 
+# The fuzz targets' short runs come first, so that the last lines are the whole suite's summary.
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	./scripts/run-tests.sh $(TEST_DIR)
 	$(MAKE) test-fuzz
+	./scripts/run-tests.sh $(TEST_DIR)
 
 # The fuzz targets are built with clang in a folder of their own (the other builds stay GCC).
 $(FUZZ_DIR)/build.ninja: | deps

@@ -60,7 +60,6 @@ struct Progress {
     qint64 builtUpTo = 0;
     qint64 target = 0;
 
-    bool isIndexed(qint64 id) const { return id <= builtUpTo || id > target; }
 };
 
 Progress progress(Database& database)
@@ -77,6 +76,22 @@ void addFolded(Database& database, qint64 id, const QString& text, const std::op
     if (application)
         foldedApplication = fold(*application);
     database.query(insertEntry).bind(id, fold(text), foldedApplication).run();
+    database.query("INSERT OR IGNORE INTO clip_search_entry (id) VALUES (?)").bind(id).run();
+}
+
+// Whether `id` has an entry in the index, which is then forgotten. FTS5 takes a removal of an
+// entry it never had (a row written by another program, or before the index knew it) for a
+// damaged index, and every later write to it fails: only what was added is taken out.
+bool forgetEntry(Database& database, qint64 id)
+{
+    {
+        Query known = database.query("SELECT 1 FROM clip_search_entry WHERE id = ?");
+        known.bind(id);
+        if (!known.next())
+            return false;
+    }
+    database.query("DELETE FROM clip_search_entry WHERE id = ?").bind(id).run();
+    return true;
 }
 
 std::optional<QString> optionalText(const Query& query, int column)
@@ -193,6 +208,8 @@ void create(Database& database)
 {
     database.execute(createTable);
     database.execute("CREATE TABLE clip_search_state (builtUpTo INTEGER NOT NULL, target INTEGER NOT NULL)");
+    // The ids of the clips the index holds: FTS5 without its own copy of the text cannot say.
+    database.execute("CREATE TABLE clip_search_entry (id INTEGER PRIMARY KEY)");
     database.execute("INSERT INTO clip_search_state (builtUpTo, target) SELECT 0, COALESCE(MAX(id), 0) FROM clip");
 }
 
@@ -210,10 +227,9 @@ void add(Database& database, qint64 id, const QString& text, const std::optional
 
 void removeRows(Database& database, Query& rows)
 {
-    const Progress state = progress(database);
     while (rows.next()) {
         const qint64 id = rows.integer(0);
-        if (!state.isIndexed(id) || !rows.isText(1))
+        if (!rows.isText(1) || !forgetEntry(database, id))
             continue;
         std::optional<QString> application;
         if (const std::optional<QString> name = optionalText(rows, 2))
@@ -224,13 +240,13 @@ void removeRows(Database& database, Query& rows)
 
 void removeAllButPinned(Database& database)
 {
-    const Progress state = progress(database);
+    database.execute("DELETE FROM clip_search_entry WHERE id NOT IN (SELECT id FROM clip WHERE isPinned = 1)");
     database.execute("INSERT INTO clip_search (clip_search) VALUES ('delete-all')");
-    Query pinned = database.query("SELECT id, text, sourceAppName FROM clip WHERE isPinned = 1");
+    Query pinned = database.query("SELECT clip.id, text, sourceAppName FROM clip "
+                                  "JOIN clip_search_entry ON clip_search_entry.id = clip.id WHERE isPinned = 1");
     while (pinned.next()) {
-        const qint64 id = pinned.integer(0);
-        if (state.isIndexed(id) && pinned.isText(1))
-            addFolded(database, id, pinned.text(1), optionalText(pinned, 2));
+        if (pinned.isText(1))
+            addFolded(database, pinned.integer(0), pinned.text(1), optionalText(pinned, 2));
     }
 }
 

@@ -13,7 +13,8 @@ class ClipStore;
 class SearchIndexBuilder {
 public:
     // Clips per batch; each batch is one write transaction.
-    static constexpr int batchSize = 200;
+    // Small enough that a batch holds the store for a few milliseconds, less than a frame.
+    static constexpr int batchSize = 50;
 
     explicit SearchIndexBuilder(ClipStore& store);
     ~SearchIndexBuilder();

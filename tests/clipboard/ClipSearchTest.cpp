@@ -43,6 +43,7 @@ void dropIndex(StoreDirectory& dir)
         RawDatabase raw(dir.databasePath());
         raw.execute(QStringLiteral("DROP TABLE clip_search"));
         raw.execute(QStringLiteral("DROP TABLE clip_search_state"));
+        raw.execute(QStringLiteral("DROP TABLE clip_search_entry"));
         raw.execute(QStringLiteral("DELETE FROM vantor_migrations WHERE identifier = 'v5-searchIndex'"));
     }
     dir.reopen();
