@@ -5,7 +5,7 @@
 #include "cli/CompletionCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/ShelfCommand.h"
-#include "clipboard/RecordingPause.h"
+#include "clipboard/PauseDuration.h"
 #include "common/BusNames.h"
 #include "platform/Locations.h"
 #include "settings/AppSettings.h"
@@ -156,7 +156,7 @@ int pauseCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
             value = arguments[1];
         else
             return usageError(err, QStringLiteral("pause takes only --for DURATION"));
-        duration = RecordingPause::parseDuration(value);
+        duration = parsePauseDuration(value);
         if (!duration) {
             return usageError(err, QStringLiteral("pause: '%1' is not a duration; give one such as 30s, 5m, 2h or 1h30m")
                                        .arg(value));

@@ -41,9 +41,6 @@ public:
     // Phrases the time left again; a view that shows it calls this while it is on screen.
     Q_INVOKABLE void refreshStatus();
 
-    // "30s", "5m", "2h", "1h30m", or plain seconds; std::nullopt for anything else or zero.
-    static std::optional<std::chrono::milliseconds> parseDuration(const QString& text);
-
     void setClockForTesting(Clock clock);
 
 Q_SIGNALS:

@@ -1,3 +1,4 @@
+#include "clipboard/PauseDuration.h"
 #include "clipboard/RecordingPause.h"
 #include "i18n/Translations.h"
 #include "settings/AppSettings.h"
@@ -96,7 +97,7 @@ TEST(RecordingPauseDurationTest, ReadsSecondsMinutesAndHours)
         {"-5m", std::nullopt}, {"m", std::nullopt}, {"5m2h", std::nullopt}, {"1.5h", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(RecordingPause::parseDuration(QString::fromLatin1(text)), expected) << text;
+        EXPECT_EQ(parsePauseDuration(QString::fromLatin1(text)), expected) << text;
 }
 
 } // namespace
