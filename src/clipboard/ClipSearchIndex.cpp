@@ -181,25 +181,49 @@ QList<ClipItem> searchIndexed(Database& database, const ClipQuery& query, const 
     return collect(rows, query, limit);
 }
 
+// Appends `c` without its accents: its canonical decomposition, taken apart down to single
+// characters, less the combining marks. Character by character, so the work grows with the
+// text: QString::normalized() rewrites the string in place for every character it decomposes,
+// which took minutes for a mebibyte of accented text.
+void appendWithoutMarks(QString& out, char32_t c)
+{
+    if (QChar::decompositionTag(c) == QChar::Canonical) {
+        const QString parts = QChar::decomposition(c);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            char32_t part = parts[i].unicode();
+            if (parts[i].isHighSurrogate() && i + 1 < parts.size() && parts[i + 1].isLowSurrogate()) {
+                part = QChar::surrogateToUcs4(parts[i], parts[i + 1]);
+                ++i;
+            }
+            appendWithoutMarks(out, part);
+        }
+        return;
+    }
+    if (isMark(c))
+        return;
+    if (QChar::requiresSurrogates(c)) {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        out.append(QChar(char16_t(c)));
+    }
+}
+
 } // namespace
 
 QString fold(QStringView text)
 {
     // The text as the store holds it: a lone surrogate is stored as U+FFFD.
     const QString stored = text.isValidUtf16() ? text.toString() : QString::fromUtf8(text.toUtf8());
-    const QString decomposed = stored.normalized(QString::NormalizationForm_D);
     QString kept;
-    kept.reserve(decomposed.size());
-    for (qsizetype i = 0; i < decomposed.size(); ++i) {
-        char32_t c = decomposed[i].unicode();
-        qsizetype width = 1;
-        if (decomposed[i].isHighSurrogate() && i + 1 < decomposed.size() && decomposed[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1]);
-            width = 2;
+    kept.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        char32_t c = stored[i].unicode();
+        if (stored[i].isHighSurrogate() && i + 1 < stored.size() && stored[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(stored[i], stored[i + 1]);
+            ++i;
         }
-        if (!isMark(c))
-            kept.append(QStringView(decomposed).mid(i, width));
-        i += width - 1;
+        appendWithoutMarks(kept, c);
     }
     return kept.toCaseFolded();
 }

@@ -23,7 +23,12 @@ protected:
     QTemporaryDir m_dir;
     SettingsStore m_store{m_dir.path()};
     AppSettings m_settings{m_store};
-    QDateTime m_now = QDateTime(QDate(2026, 12, 15), QTime(1, 0), Qt::UTC);
+    // Now, to the second: a restarted pause reads the real clock before a test clock is set.
+    QDateTime m_now = [] {
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        return now;
+    }();
 };
 
 // A pause is kept in the settings: a later start finds it, with its end, until the end has
