@@ -181,6 +181,16 @@ QList<ClipItem> searchIndexed(Database& database, const ClipQuery& query, const 
     return collect(rows, query, limit);
 }
 
+// The code point at `i`, leaving `i` on its last UTF-16 unit.
+char32_t codePointAt(QStringView text, qsizetype& i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        ++i;
+        return QChar::surrogateToUcs4(text[i - 1], text[i]);
+    }
+    return text[i].unicode();
+}
+
 // Appends `c` without its accents: its canonical decomposition, taken apart down to single
 // characters, less the combining marks. Character by character, so the work grows with the
 // text: QString::normalized() rewrites the string in place for every character it decomposes,
@@ -189,14 +199,8 @@ void appendWithoutMarks(QString& out, char32_t c)
 {
     if (QChar::decompositionTag(c) == QChar::Canonical) {
         const QString parts = QChar::decomposition(c);
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            char32_t part = parts[i].unicode();
-            if (parts[i].isHighSurrogate() && i + 1 < parts.size() && parts[i + 1].isLowSurrogate()) {
-                part = QChar::surrogateToUcs4(parts[i], parts[i + 1]);
-                ++i;
-            }
-            appendWithoutMarks(out, part);
-        }
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            appendWithoutMarks(out, codePointAt(parts, i));
         return;
     }
     if (isMark(c))
@@ -217,14 +221,8 @@ QString fold(QStringView text)
     const QString stored = text.isValidUtf16() ? text.toString() : QString::fromUtf8(text.toUtf8());
     QString kept;
     kept.reserve(stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        char32_t c = stored[i].unicode();
-        if (stored[i].isHighSurrogate() && i + 1 < stored.size() && stored[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(stored[i], stored[i + 1]);
-            ++i;
-        }
-        appendWithoutMarks(kept, c);
-    }
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        appendWithoutMarks(kept, codePointAt(stored, i));
     return kept.toCaseFolded();
 }
 
