@@ -50,8 +50,7 @@ qint64 toInteger(quint64 number)
 bool isTrueString(const QString& text)
 {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-        || text == QLatin1String("1");
+        || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
 }
 
 qint64 parseInteger(const QString& text)
@@ -85,9 +84,7 @@ QString nearestExistingFolder(const QString& path)
 
 } // namespace
 
-SettingsStore::SettingsStore(const QString& directory, QObject* parent)
-    : QObject(parent)
-    , m_directory(directory)
+SettingsStore::SettingsStore(const QString& directory, QObject* parent) : QObject(parent), m_directory(directory)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsStore::reloadSoon);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::reloadSoon);
@@ -198,24 +195,28 @@ bool SettingsStore::write(const QString& key, const std::optional<SettingValue>&
     // Other stores (the command line, the application) read, change and rewrite the same
     // file: without taking turns, one of two writers at once would undo the other's change.
     const QString directoryError = platform::makePrivateDirectory(m_directory);
-    const FileLock lock(lockFilePath(), lockWaitMs);
-    // The whole file is rewritten: what others changed in it since the last reading must
-    // not be undone by values this store still holds for their keys.
-    takeOverFile();
-    if (value)
-        m_values.insert(key, *value);
-    else
-        m_values.remove(key);
-    m_unreadable.remove(key);
-    m_unsaved.insert(key);
     bool saved = false;
-    if (!directoryError.isEmpty())
-        failedToWrite(directoryError);
-    else if (!lock.held())
-        failedToWrite(QStringLiteral("%1 cannot be locked: another program holds it, or it cannot be made")
-                          .arg(lockFilePath()));
-    else
-        saved = save();
+    {
+        // Held only while the file is read and written: what follows a change (reported below)
+        // may write again, and a second lock in this process would wait for the first.
+        const FileLock lock(lockFilePath(), lockWaitMs);
+        // The whole file is rewritten: what others changed in it since the last reading must
+        // not be undone by values this store still holds for their keys.
+        takeOverFile();
+        if (value)
+            m_values.insert(key, *value);
+        else
+            m_values.remove(key);
+        m_unreadable.remove(key);
+        m_unsaved.insert(key);
+        if (!directoryError.isEmpty())
+            failedToWrite(directoryError);
+        else if (!lock.held())
+            failedToWrite(QStringLiteral("%1 cannot be locked: another program holds it, or it cannot be made")
+                              .arg(lockFilePath()));
+        else
+            saved = save();
+    }
     reportChangesSince(before);
     return saved;
 }
@@ -259,8 +260,8 @@ void SettingsStore::load()
 
 void SettingsStore::moveDamagedFileAside(const QString& reason)
 {
-    const QString problem = QStringLiteral("The settings file %1 is damaged (%2), using defaults;")
-                                .arg(filePath(), reason);
+    const QString problem
+        = QStringLiteral("The settings file %1 is damaged (%2), using defaults;").arg(filePath(), reason);
     // rename(2) replaces an older copy in one step, so there is always at most one.
     const QByteArray from = QFile::encodeName(filePath());
     const QByteArray to = QFile::encodeName(damagedFilePath());
