@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -374,6 +375,20 @@ QJsonObject findClip(const QJsonArray& history, const QString& text)
             return value.toObject();
     }
     return {};
+}
+
+void expectSteadyStreamKept(VantorProcess& app, CopyLoad::Client client, const char* session)
+{
+    CopyLoad load({app.program(), app.environment(), app.dataDir()}, client, app.dataDir() + QStringLiteral("/../load"));
+    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << session << ": the copying client failed";
+    const CopyLoadOutcome outcome = load.settle(30000);
+    std::printf("%s: %s\n", session, qPrintable(outcome.summary()));
+    EXPECT_EQ(outcome.duplicated, 0) << outcome.summary().toStdString();
+    EXPECT_EQ(outcome.outOfOrder, 0) << outcome.summary().toStdString();
+    if (outcome.keptPace(20))
+        EXPECT_EQ(outcome.missed, 0) << outcome.summary().toStdString() << "\n" << app.log().toStdString();
+    else
+        std::printf("the machine did not keep the pace of 20 copies a second: missed copies are not counted\n");
 }
 
 } // namespace vantor::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopyLoad.h"
 #include "DesktopProbes.h"
 
 #include <QJsonArray>
@@ -135,5 +136,10 @@ QByteArray runCommand(const QString& program, const QStringList& arguments, cons
 
 // The first clip of a listing whose text is `text`, or an empty object.
 QJsonObject findClip(const QJsonArray& history, const QString& text);
+
+// 100 copies (or VANTOR_LOAD_COPIES) by `client` at 20 a second into the running `app`, with
+// the panel opening and closing and the history listed meanwhile: every copy is stored once,
+// in the order it was made. Missed copies count only where the machine kept the pace.
+void expectSteadyStreamKept(VantorProcess& app, CopyLoad::Client client, const char* session);
 
 } // namespace vantor::test

@@ -677,16 +677,7 @@ TEST_F(CaptureTest, LateChunksOfAnAbandonedTransferNeverMixIntoLaterCopies)
 TEST_F(CaptureTest, EveryCopyOfASteadyStreamIsStoredOnceInItsOrder)
 {
     startApp();
-    CopyLoad load({m_app.program(), m_app.environment(), m_app.dataDir()}, CopyLoad::Client::Xclip, m_app.dataDir() + QStringLiteral("/../load"));
-    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << "xclip failed";
-    const CopyLoadOutcome outcome = load.settle(30000);
-    std::printf("X11: %s\n", qPrintable(outcome.summary()));
-    EXPECT_EQ(outcome.duplicated, 0) << outcome.summary().toStdString();
-    EXPECT_EQ(outcome.outOfOrder, 0) << outcome.summary().toStdString();
-    if (outcome.keptPace(20))
-        EXPECT_EQ(outcome.missed, 0) << outcome.summary().toStdString() << "\n" << m_app.log().toStdString();
-    else
-        std::printf("the machine did not keep the pace of 20 copies a second: missed copies are not counted\n");
+    expectSteadyStreamKept(m_app, CopyLoad::Client::Xclip, "X11");
 }
 
 } // namespace

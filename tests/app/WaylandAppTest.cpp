@@ -522,16 +522,7 @@ TEST(KwinAppTest, ACopyIsStoredAndAPasteIsCopiedOnly)
 TEST_F(WaylandAppTest, EveryCopyOfASteadyStreamIsStoredOnceInItsOrder)
 {
     startWithField();
-    CopyLoad load({m_app.program(), m_app.environment(), m_app.dataDir()}, CopyLoad::Client::WlCopy, m_app.dataDir() + QStringLiteral("/../load"));
-    ASSERT_TRUE(load.run(CopyLoad::copiesFromEnvironment(100), 20)) << "wl-copy failed";
-    const CopyLoadOutcome outcome = load.settle(30000);
-    std::printf("Wayland: %s\n", qPrintable(outcome.summary()));
-    EXPECT_EQ(outcome.duplicated, 0) << outcome.summary().toStdString();
-    EXPECT_EQ(outcome.outOfOrder, 0) << outcome.summary().toStdString();
-    if (outcome.keptPace(20))
-        EXPECT_EQ(outcome.missed, 0) << outcome.summary().toStdString() << "\n" << m_app.log().toStdString();
-    else
-        std::printf("the machine did not keep the pace of 20 copies a second: missed copies are not counted\n");
+    expectSteadyStreamKept(m_app, CopyLoad::Client::WlCopy, "Wayland");
 }
 
 } // namespace
