@@ -247,6 +247,10 @@ TEST_F(PanelTest, TypingFindsAClipOlderThanTheNewest500AndReturnPastesIt)
     startWithThreeClips();
     openPanel();
     xdotool(words("type rollout"));
+    // The letters reach the panel as the window's key events, Return through the keyboard tap's
+    // own thread: a Return sent at once can overtake them and pick an unfiltered row. As in
+    // searchFor(), the letters are given time to arrive first.
+    QTest::qWait(300);
     if (!qEnvironmentVariable("VANTOR_SHOTS").isEmpty()) {
         QTest::qWait(1500);
         shot(QStringLiteral("panel-earlier"));
